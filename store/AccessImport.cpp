@@ -1,6 +1,7 @@
 #include "store/AccessImport.h"
 
 #include <pwd.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "store/AccessChild.h"
 #include "store/AccessReader.h"
 #include "store/Engines.h"
 #include "store/Errors.h"
+#include "store/ImportStream.h"
 #include "store/JetHeader.h"
 
 namespace fs = std::filesystem;
@@ -83,7 +86,7 @@ ChildLimits LimitsFor(unsigned long long size) {
     limits.wallTime = std::chrono::milliseconds(750 + 200 * mb);
     limits.cpuSeconds = static_cast<unsigned>((limits.wallTime.count() + 999) / 1000);
     limits.extraAddressSpace = (256ULL << 20) + 8 * size;
-    limits.maxFileSize = (64ULL << 20) + 8 * size;
+    limits.maxOutput = (64ULL << 20) + 8 * size;
     return limits;
 }
 
@@ -102,6 +105,34 @@ void RemoveOlderCopies(const fs::path& dir, const std::string& prefix, const std
             fs::remove(it->path(), ignored);
         }
     }
+}
+
+// Reads the Access file in a confined child and writes what it sends into a new SQLite file
+// at `temp`. Returns why it failed, or an empty text.
+std::string WriteCopy(const std::string& source, const std::string& temp, const ChildLimits& limits) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK) return "cannot create the imported copy";
+    CopyWriter writer(raw);
+
+    // Made in the child only: libmdb never reads the file in this process.
+    std::unique_ptr<AccessFile> file;
+    ChildTask task;
+    task.open = [&] {
+        file = std::make_unique<AccessFile>(source);
+        return std::vector<int>{file->Descriptor()};
+    };
+    task.work = [&](ChildChannel& channel) {
+        file->SendTables([&](std::string_view message) { channel.Send(message); });
+        return std::string();
+    };
+    const ChildOutcome outcome =
+        RunInChild(task, limits, [&](std::string_view message) { return writer.Apply(message); });
+    if (!outcome.ok) return outcome.error;
+    if (std::string why = writer.Finish(); !why.empty()) return why;
+    if (sqlite3_close(db.release()) != SQLITE_OK) return "cannot finish the imported copy";
+    return {};
 }
 
 }  // namespace
@@ -161,19 +192,14 @@ std::string ImportAccessDatabase(const std::string& path) {
     }
 
     const std::string temp = TempNameFor(target);
-    const ChildOutcome outcome = RunInChild(
-        [&] {
-            CopyAccessTables(source, temp);
-            return std::string();
-        },
-        LimitsFor(before.size));
+    const std::string error = WriteCopy(source, temp, LimitsFor(before.size));
     auto discard = [&] {
         std::error_code ignored;
         fs::remove(temp, ignored);
     };
-    if (!outcome.ok) {
+    if (!error.empty()) {
         discard();
-        return fail("cannot import the Access file " + path + ": " + outcome.error);
+        return fail("cannot import the Access file " + path + ": " + error);
     }
     Stamp after;
     if (!StampOf(source, after) || !(after == before)) {

@@ -5,7 +5,8 @@
 
 // Imports the user tables of an Access (Jet 3/4) file into an SQLite file and returns that
 // file's path; throws QueryError when the file cannot be imported. The header is checked
-// here; libmdb reads the file only in a child process under limits (AccessChild.h). The copy
+// here; libmdb reads the file only in a confined child process (AccessChild.h), and what it
+// sends is checked before it is written (ImportStream.h). The copy
 // is keyed by the file's absolute path, size and modification time: in this process and on
 // disk, so a second lookup, or a second run, reuses it and a changed file is imported again.
 std::string ImportAccessDatabase(const std::string& path);

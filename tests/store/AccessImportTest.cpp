@@ -1,19 +1,26 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
+#include "store/AccessChild.h"
 #include "store/AccessImport.h"
 #include "store/ConnStr.h"
 #include "store/Errors.h"
@@ -509,6 +516,92 @@ TEST_F(AccessTest, RandomDamageNeverReachesTheProgram) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << copy;
     }
     RecordProperty("failed_opens", failed);
+}
+
+// Resets the import child's test hook however the test ends.
+struct ConfinedHook {
+    explicit ConfinedHook(std::function<void()> hook) { SetConfinedChildHookForTest(std::move(hook)); }
+    ~ConfinedHook() { SetConfinedChildHookForTest({}); }
+};
+
+volatile std::sig_atomic_t signalsReceived = 0;
+
+// What a file that takes libmdb over could try once the child is confined. Each attempt
+// fails, changes nothing outside, and an attempt the filter forbids ends the import.
+TEST_F(AccessTest, AnImportChildThatTriesToBreakOutChangesNothing) {
+    Unpack(kJet4);
+    TempDir outside;
+    const std::string leakedFile = outside.File("leaked");
+    WriteFile(leakedFile, "kept");
+    const int leaked = open(leakedFile.c_str(), O_WRONLY | O_APPEND);  // inherited by every fork
+    ASSERT_GE(leaked, 0);
+    const pid_t parent = getpid();
+    signalsReceived = 0;
+    struct sigaction counting {
+    }, saved{};
+    counting.sa_handler = [](int) { signalsReceived = signalsReceived + 1; };
+    sigaction(SIGUSR1, &counting, &saved);
+
+    const std::string written = outside.File("written");
+    const std::string started = outside.File("started");
+    struct Case {
+        const char* name;
+        std::function<void()> attempt;
+        bool killed;
+    } cases[] = {
+        {"creates a file outside",
+         [&] {
+             const int fd = open(written.c_str(), O_CREAT | O_WRONLY, 0600);
+             if (fd >= 0) (void)!write(fd, "x", 1);
+         },
+         true},
+        {"writes through a descriptor its parent left open", [&] { (void)!write(leaked, "changed", 7); },
+         false},
+        {"signals its parent", [&] { kill(parent, SIGUSR1); }, true},
+        {"starts a process",
+         [&] {
+             if (fork() == 0) {
+                 close(open(started.c_str(), O_CREAT | O_WRONLY, 0600));
+                 _exit(0);
+             }
+         },
+         true},
+        {"runs a program",
+         [&] {
+             const char* argv[] = {"/bin/sh", "-c", "touch \"$0\"", started.c_str(), nullptr};
+             execv("/bin/sh", const_cast<char* const*>(argv));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetAccessImports();
+        fs::remove_all(dir_.File("cache"));
+        fs::remove(written);
+        fs::remove(started);
+        WriteFile(leakedFile, "kept");
+        signalsReceived = 0;
+        {
+            ConfinedHook hook(c.attempt);
+            if (c.killed) {
+                EXPECT_THROW(LookupRow(GetFileConnStr(), "select A from Table1 where C = 2"), AbortCommand);
+            } else {
+                EXPECT_EQ(LookupRow(GetFileConnStr(), "select A from Table1 where C = 2"),
+                          std::vector<std::string>{"abcdefg"});
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // for a signal or process in flight
+        EXPECT_FALSE(fs::exists(written));
+        EXPECT_FALSE(fs::exists(started));
+        EXPECT_EQ(ReadFile(leakedFile), "kept");
+        EXPECT_EQ(signalsReceived, 0);
+    }
+    sigaction(SIGUSR1, &saved, nullptr);
+    close(leaked);
+    // Without the attempts, the same file imports.
+    ForgetAccessImports();
+    EXPECT_EQ(LookupRow(GetFileConnStr(), "select A from Table1 where C = 2"),
+              std::vector<std::string>{"abcdefg"});
 }
 
 }  // namespace
