@@ -201,7 +201,8 @@ struct CopyWriter::State {
         if (begun) return {};
         begun = true;
         // The copy is written under a temporary name and discarded unless complete: no journal.
-        return Exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
+        return Exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN; CREATE TABLE " +
+                    QuoteName(kSourceTable) + " (sha256 TEXT NOT NULL)");
     }
 
     std::string StartTable(Reader& in) {
@@ -312,7 +313,7 @@ std::string CopyWriter::Apply(std::string_view message) {
     }
 }
 
-std::string CopyWriter::Finish() {
+std::string CopyWriter::Finish(const std::string& sourceHash) {
     State& s = *state_;
     if (s.finished) return "finished twice";
     if (std::string why = s.Begin(); !why.empty()) return why;
@@ -321,5 +322,13 @@ std::string CopyWriter::Finish() {
     if (s.tables == 0) return "the file holds no tables";
     sqlite3_finalize(s.insert);
     s.insert = nullptr;
+    sqlite3_stmt* put = nullptr;
+    if (sqlite3_prepare_v2(s.db, ("INSERT INTO " + QuoteName(kSourceTable) + " VALUES (?)").c_str(), -1, &put,
+                           nullptr) != SQLITE_OK)
+        return std::string("cannot record the source: ") + sqlite3_errmsg(s.db);
+    sqlite3_bind_text(put, 1, sourceHash.data(), static_cast<int>(sourceHash.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(put);
+    sqlite3_finalize(put);
+    if (rc != SQLITE_DONE) return std::string("cannot record the source: ") + sqlite3_errmsg(s.db);
     return s.Exec("COMMIT");
 }

@@ -56,10 +56,14 @@ public:
 
     // Checks and applies one message; returns why it is refused, or an empty text.
     std::string Apply(std::string_view message);
-    // Commits; fails when no table came.
-    std::string Finish();
+    // Records `sourceHash` in the copy and commits; fails when no table came.
+    std::string Finish(const std::string& sourceHash);
 
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// The table of the copy that holds the hash of the file it was made from. Its name has a
+// character no Access table name can hold, so it never meets one of the file's tables.
+inline constexpr char kSourceTable[] = "kelvaro!source";

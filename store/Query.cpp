@@ -2,11 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "store/ConnStr.h"
 #include "store/Engines.h"
@@ -18,25 +16,6 @@ namespace {
 // No statement of the program needs long; a damaged file that sends SQLite in circles
 // is cut off so the program never hangs.
 constexpr auto kStatementDeadline = std::chrono::seconds(5);
-
-// The file as an SQLite URI that opens it immutable: SQLite then takes no locks, looks for
-// no journal or WAL file and creates none, so a content file in WAL mode or with a stale
-// journal beside it reads as it lies, in a folder that cannot be written too.
-std::string ImmutableUri(const std::string& file) {
-    std::error_code ec;
-    const std::string path = std::filesystem::absolute(file, ec).string();
-    std::string uri = "file:";
-    for (unsigned char c : ec ? file : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            uri.push_back(static_cast<char>(c));
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            uri += escaped;
-        }
-    }
-    return uri + "?immutable=1";
-}
 
 struct Stmt {
     sqlite3_stmt* handle = nullptr;
@@ -128,7 +107,7 @@ void Query::Open() {
     const std::string sql = TranslateJetSql(sql_);
 
     auto cursor = std::make_unique<Cursor>();
-    if (sqlite3_open_v2(ImmutableUri(file).c_str(), &cursor->db,
+    if (sqlite3_open_v2(ImmutableSqliteUri(file).c_str(), &cursor->db,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         throw QueryError("cannot open " + file + ": " + sqlite3_errmsg(cursor->db));
     sqlite3_exec(cursor->db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
