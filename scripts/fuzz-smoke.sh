@@ -17,6 +17,8 @@ cmake --build "$build" -j "$(nproc)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The targets' own files go here too, and so leave with it whatever becomes of a target.
+export TMPDIR=$work
 mapfile -t targets < <(find "$build" -type f -name 'fuzz_*' -perm -u+x | sort)
 [[ ${#targets[@]} -gt 0 ]] || { echo "no fuzz targets built"; exit 1; }
 for target in "${targets[@]}"; do
@@ -53,9 +55,29 @@ for target in "${targets[@]}"; do
     done
   fi
   log=$work/$name.log
+  if [[ "$name" == fuzz_access_import && -f "$corpus/jet4-test.mdb" ]]; then
+    # The sound samples must import: a confined child that fails on its own would leave the
+    # fuzzing blind to everything past the header check.
+    if ! KELVARO_FUZZ_MUST_IMPORT=1 "$target" "$corpus/jet4-test.mdb" "$corpus/jet3-test.mdb" >"$log" 2>&1; then
+      tail -n 30 "$log"
+      echo "fuzz smoke: $name cannot import the sound samples"
+      exit 1
+    fi
+  fi
   mkdir -p "$build/crashes"
-  if ! "$target" "$corpus" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 \
-    -artifact_prefix="$build/crashes/$name-" "${options[@]}" >"$log" 2>&1; then
+  status=0
+  "$target" "$corpus" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 \
+    -artifact_prefix="$build/crashes/$name-" "${options[@]}" >"$log" 2>&1 || status=$?
+  ignored=
+  if [[ " ${options[*]} " == *" -fork=1 "* ]]; then
+    # Fork mode leaves with the status of its last job, which may be one of the ignored
+    # timeouts (70) or out-of-memory ends (71); what counts is that no job crashed.
+    counts=$(sed -n 's|.*oom/timeout/crash: \([0-9]*\)/\([0-9]*\)/\([0-9]*\) .*|\1 \2 \3|p' "$log" | tail -n 1)
+    read -r ooms timeouts crashes <<<"${counts:-? ? ?}"
+    if [[ ($status -eq 70 || $status -eq 71) && "$crashes" == 0 ]]; then status=0; fi
+    ignored=" (libmdb's own: $timeouts hangs and $ooms runaway allocations let pass)"
+  fi
+  if [[ $status -ne 0 ]]; then
     tail -n 60 "$log"
     echo "fuzz smoke: $name failed; the input that did it is in $build/crashes/"
     exit 1
@@ -63,5 +85,5 @@ for target in "${targets[@]}"; do
   # Plain runs end with their statistics, fork mode with its last progress line.
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   [[ -n "$runs" ]] || runs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -n 1)
-  echo "fuzz smoke: $name, ${runs:-?} runs in ${seconds} s, no crash"
+  echo "fuzz smoke: $name, ${runs:-?} runs in ${seconds} s, no crash$ignored"
 done

@@ -3,11 +3,10 @@
 // them, so that coverage of the conversion and the writer shows. In the program the child
 // contains libmdb's own faults; here they end the run like ours.
 #include <sqlite3.h>
-#include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -17,20 +16,29 @@
 
 namespace {
 
-// A file in memory where there is such a folder: the samples are 3 MB.
-std::string InputPath() {
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(base) + "/kelvaro-fuzz-rows-" + std::to_string(getpid()) + ".mdb";
-}
+// The input as a file that lives in memory and goes with the process, however the process
+// ends: libmdb opens files by name, and fork mode starts and kills many of these.
+struct Input {
+    int fd = memfd_create("kelvaro-fuzz-rows", 0);
+    std::string path = "/proc/self/fd/" + std::to_string(fd);
+
+    void Write(const std::uint8_t* data, size_t size) const {
+        if (fd < 0 || ftruncate(fd, 0) != 0) __builtin_trap();
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+            if (n <= 0) __builtin_trap();
+            done += static_cast<size_t>(n);
+        }
+    }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    static const std::string path = InputPath();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static const Input input;
+    input.Write(data, size);
+    const std::string& path = input.path;
     // The program reaches libmdb only past this check.
     if (!CheckJetHeader(path).empty()) return 0;
     sqlite3* db = nullptr;
