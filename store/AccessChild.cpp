@@ -115,6 +115,10 @@ bool InstallFilter(int pipeFd, const std::vector<int>& readable) {
     for (int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(close),
                      SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn)})
         rule(SCMP_ACT_ALLOW, call);
+#if defined(KELVARO_UNDER_ASAN)
+    // AddressSanitizer's _exit takes down the alternate signal stack of its thread first.
+    rule(SCMP_ACT_ALLOW, SCMP_SYS(sigaltstack));
+#endif
     ok = ok && seccomp_load(ctx) == 0;
     seccomp_release(ctx);
     return ok;
