@@ -705,6 +705,29 @@ TEST_F(AccessTest, ACacheFolderThatIsNotTheUsersOwnIsLeftAlone) {
     fs::remove_all(dir_.File("cache"));
 }
 
+// A private cache folder that cannot take the copy (here a folder stands where the copy
+// goes): the import is written to a temporary folder instead, and tried again next run.
+TEST_F(AccessTest, ACopyTheCacheCannotTakeGoesToATemporaryFolder) {
+    const std::string source = Unpack(kJet4);
+    const std::string cached = ImportAccessDatabase(source);
+    fs::remove(cached);
+    fs::create_directories(fs::path(cached) / "in-the-way");
+    ForgetAccessImports();
+
+    EXPECT_EQ(LookupRow(GetFileConnStr(), "select A from Table1 where C = 2"),
+              std::vector<std::string>{"abcdefg"});
+    const std::string copy = ImportAccessDatabase(source);
+    EXPECT_NE(fs::path(copy).parent_path(), fs::path(cached).parent_path()) << copy;
+    EXPECT_TRUE(fs::is_regular_file(copy));
+    // Nothing half-made is left beside what is in the way.
+    EXPECT_EQ(CacheFiles(), std::vector<std::string>{fs::path(cached).filename().string()});
+
+    // Once the way is clear, the next run puts the copy in the cache.
+    fs::remove_all(cached);
+    ForgetAccessImports();
+    EXPECT_EQ(ImportAccessDatabase(source), cached);
+}
+
 // Resets the import child's test hook however the test ends.
 struct ConfinedHook {
     explicit ConfinedHook(std::function<void()> hook) { SetConfinedChildHookForTest(std::move(hook)); }
