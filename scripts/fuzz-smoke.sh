@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang into build-fuzz/ (or $KELVARO_FUZZ_BUILD_DIR)
-# and runs each one for a short time ($KELVARO_FUZZ_SECONDS, 30 by default) from its seeds in
-# fuzz/corpus/<target>/; the two Access targets share fuzz/corpus/access-files/ and also start
-# from the samples of ../shared/fixtures/access. Seeds ending in .gz are unpacked first. A
-# crash, a leak or any sanitizer report fails the run, and so does a hang in our own code.
+# and runs each one for a short time ($KELVARO_FUZZ_SECONDS, 30 by default), as many at once as
+# there are processors, from its seeds in fuzz/corpus/<target>/; the two Access targets share
+# fuzz/corpus/access-files/ and also start from the samples of ../shared/fixtures/access. Seeds
+# ending in .gz are unpacked first. A crash, a leak or any sanitizer report fails the run, and so
+# does a hang in our own code.
 # What a run finds stays in a temporary folder; to keep it as seeds, fuzz longer and merge:
 #   build-fuzz/fuzz_gbk -merge=1 fuzz/corpus/fuzz_gbk <folder of new inputs>
 set -euo pipefail
@@ -21,7 +22,9 @@ trap 'rm -rf "$work"' EXIT
 export TMPDIR=$work
 mapfile -t targets < <(find "$build" -type f -name 'fuzz_*' -perm -u+x | sort)
 [[ ${#targets[@]} -gt 0 ]] || { echo "no fuzz targets built"; exit 1; }
-for target in "${targets[@]}"; do
+# Runs one target; writes what it found to $work/<name>.result and fails when it failed.
+smoke() {
+  local target=$1 name corpus seeds options timeout log status ignored counts ooms timeouts crashes runs
   name=$(basename "$target")
   corpus=$work/$name
   mkdir -p "$corpus"
@@ -59,12 +62,10 @@ for target in "${targets[@]}"; do
     # The sound samples must import: a confined child that fails on its own would leave the
     # fuzzing blind to everything past the header check.
     if ! KELVARO_FUZZ_MUST_IMPORT=1 "$target" "$corpus/jet4-test.mdb" "$corpus/jet3-test.mdb" >"$log" 2>&1; then
-      tail -n 30 "$log"
-      echo "fuzz smoke: $name cannot import the sound samples"
-      exit 1
+      { tail -n 30 "$log"; echo "fuzz smoke: $name cannot import the sound samples"; } >"$work/$name.result"
+      return 1
     fi
   fi
-  mkdir -p "$build/crashes"
   status=0
   "$target" "$corpus" -max_total_time="$seconds" -timeout="$timeout" -print_final_stats=1 \
     -artifact_prefix="$build/crashes/$name-" "${options[@]}" >"$log" 2>&1 || status=$?
@@ -78,12 +79,27 @@ for target in "${targets[@]}"; do
     ignored=" (libmdb's own: $timeouts hangs and $ooms runaway allocations let pass)"
   fi
   if [[ $status -ne 0 ]]; then
-    tail -n 60 "$log"
-    echo "fuzz smoke: $name failed; the input that did it is in $build/crashes/"
-    exit 1
+    { tail -n 60 "$log"; echo "fuzz smoke: $name failed; the input that did it is in $build/crashes/"; } \
+      >"$work/$name.result"
+    return 1
   fi
   # Plain runs end with their statistics, fork mode with its last progress line.
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   [[ -n "$runs" ]] || runs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$log" | tail -n 1)
-  echo "fuzz smoke: $name, ${runs:-?} runs in ${seconds} s, no crash$ignored"
+  echo "fuzz smoke: $name, ${runs:-?} runs in ${seconds} s, no crash$ignored" >"$work/$name.result"
+}
+
+# As many targets at a time as there are processors; the reports in order after.
+mkdir -p "$build/crashes"
+for target in "${targets[@]}"; do
+  while [[ $(jobs -rp | wc -l) -ge $(nproc) ]]; do wait -n || true; done
+  smoke "$target" &
 done
+wait
+failed=0
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  if [[ -f "$work/$name.result" ]]; then cat "$work/$name.result"; else echo "fuzz smoke: $name left no result"; fi
+  grep -q "^fuzz smoke: $name, .* no crash" "$work/$name.result" 2>/dev/null || failed=1
+done
+exit $failed
