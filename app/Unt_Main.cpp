@@ -33,6 +33,7 @@
 #include "numbers/Untonteher.h"
 #include "platform/Fonts.h"
 #include "platform/RunCommand.h"
+#include "readings/Jiemeng.h"
 #include "readings/Omens.h"
 #include "readings/UntOnther.h"
 #include "readings/Untabt.h"
@@ -68,8 +69,8 @@ constexpr PanelButton kLeftButtons[] = {
     {u"出行吉日", "", "RzButton12"},          {u"开光吉日", "", "RzButton13"},
     {u"求嗣吉日", "", "RzButton14"},          {u"祈福吉日", "", "RzButton15"},
     {u"破土吉日", "", "RzButton16"},          {u"祭祀吉日", "", "RzButton17"},
-    {u"安葬吉日", "", "RzButton18"},          {u"周公解析", "", "RzButton19"},
-    {u"解梦全书", "", "RzButton20"},          {u"打喷嚏占卜", "omen:0", "RzButton21"},
+    {u"安葬吉日", "", "RzButton18"},          {u"周公解析", "dreamsearch", "RzButton19"},
+    {u"解梦全书", "dreambook", "RzButton20"}, {u"打喷嚏占卜", "omen:0", "RzButton21"},
     {u"面热测占卜", "omen:1", "RzButton22"},  {u"心惊测占卜", "omen:2", "RzButton23"},
     {u"犬吠测占卜", "omen:3", "RzButton24"},  {u"眼跳测占卜", "omen:4", "RzButton25"},
     {u"耳热测占卜", "omen:5", "RzButton26"},  {u"耳鸣测占卜", "omen:6", "RzButton27"},
@@ -370,6 +371,12 @@ void TFrmmain::Execute(const Command& command, const QString& caption) {
             case CommandKind::Calendar:
                 OpenCalendar();
                 break;
+            case CommandKind::DreamSearch:
+                OpenDreamBook(DreamView::Search);
+                break;
+            case CommandKind::DreamBook:
+                OpenDreamBook(DreamView::Categories);
+                break;
             case CommandKind::Article:
                 OpenArticle(QString::fromStdString(command.code));
                 break;
@@ -537,6 +544,16 @@ void TFrmmain::OpenBabySex() { ShowTool(CommandKind::BabySex, new TFrm_NanNv(thi
 void TFrmmain::OpenCalendar() { ShowTool(CommandKind::Calendar, new TFRM_Date(this)); }
 void TFrmmain::OpenBoneWeight() { ShowTool(CommandKind::BoneWeight, new TFrmgzfx(this)); }
 void TFrmmain::OpenArticle(const QString& code) { ShowArticle(code, this); }
+// A reading prints and saves as a result does: on the page set up for results, and as a
+// result file (the dream book remembers its own last name).
+void TFrmmain::OpenDreamBook(DreamView view) {
+    ReadingOutput output;
+    output.print = [this](const QStringList& lines, const QString& title) {
+        Sys().printing->PrintLines(lines, pageSettings_, title);
+    };
+    output.save = SaveResultFile;
+    ShowDreamBook(view, std::move(output), this);
+}
 void TFrmmain::OpenIllustrated(int code, const QString& title) { ShowIllustratedArticle(code, title, this); }
 // --- Information commands ---------------------------------------------------------------
 
