@@ -21,6 +21,7 @@
 #include "numbers/UntWangm.h"
 #include "numbers/Unt_sjcs.h"
 #include "platform/FakePlatform.h"
+#include "readings/Jiemeng.h"
 #include "readings/UntOnther.h"
 #include "readings/Untgz.h"
 
@@ -144,6 +145,25 @@ std::vector<GalleryShot> GalleryShots() {
          [](TFrmmain& m) -> QWidget* {
              m.OpenOmens(6, "耳鸣测吉凶");
              return LastOmenWindow();
+         }},
+        {QStringLiteral("dream-book-search"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenDreamBook(DreamView::Search);
+             TFrmJiemeng* w = LastDreamBook();
+             if (w) w->findChild<QLineEdit*>(QStringLiteral("edtKey"))->setText(QStringLiteral("蛇"));
+             return w;
+         }},
+        {QStringLiteral("dream-book-no-match"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenDreamBook(DreamView::Search);
+             TFrmJiemeng* w = LastDreamBook();
+             if (w) w->findChild<QLineEdit*>(QStringLiteral("edtKey"))->setText(QStringLiteral("外星飞碟"));
+             return w;
+         }},
+        {QStringLiteral("dream-book-categories"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenDreamBook(DreamView::Categories);
+             return LastDreamBook();
          }},
         {QStringLiteral("article"), [](TFrmmain& m) -> QWidget* { return ShowArticle("b1", &m); }},
         {QStringLiteral("article-bone-weight"),
