@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "calendar/LunarDate.h"
+#include "calendar/DateCn.h"
 
 namespace {
 
