@@ -83,6 +83,14 @@ std::vector<GalleryShot> GalleryShots() {
              m.ThreeTalents();
              return &m;
          }},
+        {QStringLiteral("main-birthday"),
+         [](TFrmmain& m) -> QWidget* {
+             SetSubject(m, QStringLiteral("张"), QStringLiteral("小明"));
+             // The eve of 1996's new year and the last day of 水瓶座.
+             m.findChild<QLineEdit*>(QStringLiteral("Birthday"))->setText(QStringLiteral("1996-02-18"));
+             m.ZodiacReading();
+             return &m;
+         }},
         {QStringLiteral("main-star-sign-article"),
          [](TFrmmain& m) -> QWidget* {
              SetSubject(m, QStringLiteral("王"), QStringLiteral("芳"));
@@ -135,6 +143,17 @@ std::vector<GalleryShot> GalleryShots() {
              m.OpenBabySex();
              return m.ToolWindow(CommandKind::BabySex);
          }},
+        {QStringLiteral("baby-sex-from-due-date"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenBabySex();
+             QWidget* w = m.ToolWindow(CommandKind::BabySex);
+             if (!w) return nullptr;
+             w->findChild<QLineEdit*>(QStringLiteral("edtMotherBirth"))
+                 ->setText(QStringLiteral("1996-03-01"));
+             w->findChild<QComboBox*>(QStringLiteral("cbxDateKind"))->setCurrentIndex(1);
+             w->findChild<QLineEdit*>(QStringLiteral("edtConception"))->setText(QStringLiteral("2024-03-27"));
+             return w;
+         }},
         {QStringLiteral("omens-sneeze"),
          [](TFrmmain& m) -> QWidget* {
              m.OpenOmens(0, "打喷嚏占卜吉凶");
@@ -168,6 +187,7 @@ int WriteGallery(const QString& folder) {
     QDir().mkpath(folder);
     FakePlatform fake;  // modal windows are shown without blocking, nothing leaves the program
     fake.today = QDate::currentDate();
+    fake.time = QTime(11, 0);  // the omen pages mark 午时
     std::unique_ptr<TFrmmain> main(StartKelvaro(*qApp));
     main->show();
     QApplication::processEvents();

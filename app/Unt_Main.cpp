@@ -33,6 +33,7 @@
 #include "numbers/Untonteher.h"
 #include "platform/Fonts.h"
 #include "platform/RunCommand.h"
+#include "platform/WindowParts.h"
 #include "readings/Omens.h"
 #include "readings/UntOnther.h"
 #include "readings/Untabt.h"
@@ -200,7 +201,8 @@ void TFrmmain::BuildMenus() {
     bar->setStyleSheet(
         QStringLiteral("QMenuBar { border-image: url(:/app/menubar.svg) 0 0 0 0 stretch stretch; }"
                        "QMenuBar::item { background: transparent; padding: 1px 7px; margin: 0px; }"
-                       "QMenuBar::item:selected { background: #f6d27a; border: 1px solid #b3861e; }"));
+                       "QMenuBar::item:selected { background: %1; border: 1px solid #b3861e; }")
+            .arg(kHighlightColour.name()));
     for (const MenuNode& node : menuTable_) {
         QMenu* menu = bar->addMenu(QString::fromStdString(node.caption));
         AddMenuNodes(menu, node.children);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/MenuTable.h"
 #include "platform/Platform.h"
@@ -14,6 +15,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class ResultPane;
@@ -95,6 +97,7 @@ private:
     void BuildLeftPanel(QWidget* left);
     void BuildCentral(QWidget* central);
     void BuildSubjectBar(QWidget* central);
+    void ConnectBirthday(QLineEdit* birthday, QComboBox* zodiac, QComboBox* sign);
     void AddMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes);
     QAction* AddEntry(QMenu* menu, const MenuNode& node);
     void UnbindHintedEntries();  // window creation: entries whose hint begins with "F"
@@ -123,3 +126,12 @@ private:
     QMenu* commandMenu_ = nullptr;
     bool shownOnce_ = false;
 };
+
+// What a birthday tells the subject bar: the zodiac animal of its lunar year ("龙") and the
+// star sign of its day. nullopt outside 1901..2050, the years the lunar calendar covers.
+struct SubjectSigns {
+    QString zodiacAnimal;
+    QString starSign;
+    bool operator==(const SubjectSigns&) const = default;
+};
+std::optional<SubjectSigns> SignsOfBirthday(const QDate& date);
