@@ -156,7 +156,8 @@ std::string GoodDayMessage(GoodDayFault fault) {
         case GoodDayFault::Inverted:
             return "开始日期不能晚于结束日期!";
         case GoodDayFault::OutOfRange:
-            return "请选择1901年1月1日至2050年12月31日之间的日期!";
+            // The almanac window's words for the same fault.
+            return DateTextMessage(DateTextFault::OutsideAlmanac);
         case GoodDayFault::None:
             break;
     }

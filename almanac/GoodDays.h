@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "almanac/AlmanacText.h"
+
 class Query;
 
 // In the order of the 吉日 menu and the left panel's buttons.
@@ -19,10 +21,10 @@ inline constexpr std::array<std::string_view, 15> kGoodDayActivities = {
 bool IsGoodDayActivity(std::string_view activity);
 
 // The days the almanac holds a row for.
-inline constexpr std::chrono::year_month_day kFirstAlmanacDay{std::chrono::year{1901}, std::chrono::January,
-                                                              std::chrono::day{1}};
-inline constexpr std::chrono::year_month_day kLastAlmanacDay{std::chrono::year{2050}, std::chrono::December,
-                                                             std::chrono::day{31}};
+inline constexpr std::chrono::year_month_day kFirstAlmanacDay{std::chrono::year{kFirstAlmanacYear},
+                                                              std::chrono::January, std::chrono::day{1}};
+inline constexpr std::chrono::year_month_day kLastAlmanacDay{std::chrono::year{kLastAlmanacYear},
+                                                             std::chrono::December, std::chrono::day{31}};
 
 // What is wrong with a query, in the order it is checked.
 enum class GoodDayFault { None, NoActivity, Inverted, OutOfRange };

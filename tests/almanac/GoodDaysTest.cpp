@@ -93,7 +93,7 @@ TEST(GoodDayMessage, OneMessagePerFault) {
     EXPECT_EQ(GoodDayMessage(GoodDayFault::None), "");
     EXPECT_EQ(GoodDayMessage(GoodDayFault::NoActivity), "请选择要办的事项!");
     EXPECT_EQ(GoodDayMessage(GoodDayFault::Inverted), "开始日期不能晚于结束日期!");
-    EXPECT_EQ(GoodDayMessage(GoodDayFault::OutOfRange), "请选择1901年1月1日至2050年12月31日之间的日期!");
+    EXPECT_EQ(GoodDayMessage(GoodDayFault::OutOfRange), "黄历只收录1901年至2050年的日期，请重新选择!");
     EXPECT_EQ(NoGoodDayMessage("入学", 2025y / 1 / 1, 2025y / 1 / 3),
               "2025年1月1日至1月3日没有宜入学的日子!");
 }

@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 #include "almanac/Jiri.h"
 #include "almanac/huangdao.h"
+#include "app/ResultPane.h"
 #include "app/Unt_Main.h"
 #include "platform/FakePlatform.h"
 #include "platform/QtPlatform.h"
@@ -153,9 +156,10 @@ TEST_F(MainWindow, LeftPanelButtonsInTheirRows) {
 TEST_F(MainWindow, TopPanel) {
     auto* year = Child<QComboBox>("SYear");
     ASSERT_NE(year, nullptr);
-    EXPECT_EQ(year->count(), 11);
-    EXPECT_EQ(year->itemText(0), "2010");
-    EXPECT_EQ(year->itemText(10), "2020");
+    // The years the almanac holds.
+    EXPECT_EQ(year->count(), 150);
+    EXPECT_EQ(year->itemText(0), "1901");
+    EXPECT_EQ(year->itemText(149), "2050");
     EXPECT_TRUE(year->isEditable());
     EXPECT_EQ(Child<QComboBox>("SMonth")->itemText(0), "01");
     EXPECT_EQ(Child<QComboBox>("SMonth")->count(), 12);
@@ -171,12 +175,22 @@ TEST_F(MainWindow, TopPanel) {
 }
 
 TEST_F(MainWindow, ShowFillsEmptyDateBoxesWithToday) {
-    fake.today = QDate(2031, 3, 5);  // a year outside the list is set all the same
+    fake.today = QDate(2031, 3, 5);
     window->show();
-    EXPECT_EQ(Child<QComboBox>("SYear")->currentText(), "2031");
-    EXPECT_EQ(Child<QComboBox>("SMonth")->currentText(), "03");
-    EXPECT_EQ(Child<QComboBox>("Sday")->currentText(), "05");
+    // Today's items are selected, so each list opens where today stands.
+    for (const auto& [name, text] : {std::pair{"SYear", "2031"}, {"SMonth", "03"}, {"Sday", "05"}}) {
+        EXPECT_EQ(Child<QComboBox>(name)->currentText(), text) << name;
+        EXPECT_EQ(Child<QComboBox>(name)->currentIndex(), Child<QComboBox>(name)->findText(text)) << name;
+    }
+    EXPECT_EQ(Child<QComboBox>("SYear")->currentIndex(), 130);
     EXPECT_EQ(window->NameQuery().ConnectionString(), GetFileConnStr());
+}
+
+TEST_F(MainWindow, ShowSetsAYearOutsideTheListAsText) {
+    fake.today = QDate(2051, 3, 5);
+    window->show();
+    EXPECT_EQ(Child<QComboBox>("SYear")->currentText(), "2051");
+    EXPECT_EQ(Child<QComboBox>("SYear")->currentIndex(), -1);
 }
 
 TEST_F(MainWindow, ShowKeepsTextAlreadyPresent) {
@@ -468,6 +482,50 @@ TEST_F(MainWindow, ExitCommandsEndTheProgram) {
         EXPECT_EQ(QCoreApplication::exec(), 0) << variant;
         EXPECT_FALSE(window->isVisible()) << variant;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, EveryStarSignArticleReachesThePaneWithoutParagraphMarks) {
+    ScopedProgramDir content(KELVARO_BIN_DIR);  // the built content files
+    window->show();
+    window->findChild<QLineEdit*>("NameA")->setText("王");
+    window->findChild<QLineEdit*>("NameB")->setText("芳");
+    auto* signs = Child<QComboBox>("StarSign");
+    // The entries of the command menu's 星座 group, fired as a click would.
+    auto* more = Child<QMenu>("commandMenu");
+    QMenu* starMenu = nullptr;
+    for (QAction* a : more->actions())
+        if (a->text() == "星座(&Z)") starMenu = a->menu();
+    ASSERT_NE(starMenu, nullptr);
+    auto entry = [&](const char* caption) -> QAction* {
+        for (QAction* a : starMenu->actions())
+            if (a->text() == QString::fromUtf8(caption)) return a;
+        return nullptr;
+    };
+    const char* entries[] = {"情商解析", "星座实力", "星座名人", "身体保健", "五大建议", "星座缺陷"};
+    std::set<QString> seen;
+    for (int i = 1; i < signs->count(); ++i) {
+        signs->setCurrentIndex(i);
+        for (const char* name : entries) {
+            window->Result().Clear();
+            QAction* action = entry(name);
+            ASSERT_NE(action, nullptr) << name;
+            action->trigger();
+            const QStringList lines = window->Result().Lines();
+            const QString where = signs->currentText() + " " + QString::fromUtf8(name);
+            ASSERT_GT(lines.size(), 3) << where.toStdString();
+            EXPECT_EQ(lines[0], "王芳,您的星座为" + signs->currentText() + "...") << where.toStdString();
+            const QString article = lines.mid(3).join("\n");
+            EXPECT_FALSE(article.contains("<p>") || article.contains("</p>")) << where.toStdString();
+            EXPECT_GE(article.size(), 300) << where.toStdString();
+            EXPECT_TRUE(seen.insert(article).second) << where.toStdString() << " repeats another article";
+        }
+    }
+    EXPECT_EQ(seen.size(), 72u);
+    EXPECT_TRUE(fake.errors.isEmpty());
 }
 
 }  // namespace
