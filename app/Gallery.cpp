@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <cstdio>
 
+#include "almanac/Jiri.h"
 #include "almanac/huangdao.h"
 #include "app/Startup.h"
 #include "app/Uabout.h"
@@ -109,6 +110,16 @@ std::vector<GalleryShot> GalleryShots() {
          }},
         {QStringLiteral("almanac"),
          [](TFrmmain& m) -> QWidget* { return ::OpenAlmanacFor("2024", "02", "10", &m); }},
+        {QStringLiteral("good-days"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenGoodDays(QString());
+             TFrmJiri* w = CurrentGoodDaysWindow();
+             if (!w) return nullptr;
+             w->SetActivity(QStringLiteral("嫁娶"));
+             w->SetRange(QDate(2025, 1, 1), QDate(2025, 3, 31));
+             w->BtnQueryClick();
+             return w;
+         }},
         {QStringLiteral("calendar"),
          [](TFrmmain& m) -> QWidget* {
              m.OpenCalendar();

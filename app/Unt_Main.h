@@ -49,6 +49,8 @@ public:
     // The commands' own actions; each runs inside RunCommand.
     void OpenAlmanacToday();
     void OpenAlmanacFor(const QString& year, const QString& month, const QString& day);
+    // "吉日查询" (no activity) and the fifteen "…吉日" entries and buttons.
+    void OpenGoodDays(const QString& activity);
     void RzButton57Click();  // "查询"
     void OpenOmens(int kind, const QString& title);
     void OpenMobile();
