@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <cstdio>
 
+#include "almanac/Jiri.h"
 #include "almanac/huangdao.h"
 #include "app/Startup.h"
 #include "app/Uabout.h"
@@ -84,6 +85,14 @@ std::vector<GalleryShot> GalleryShots() {
              m.ThreeTalents();
              return &m;
          }},
+        {QStringLiteral("main-birthday"),
+         [](TFrmmain& m) -> QWidget* {
+             SetSubject(m, QStringLiteral("张"), QStringLiteral("小明"));
+             // The eve of 1996's new year and the last day of 水瓶座.
+             m.findChild<QLineEdit*>(QStringLiteral("Birthday"))->setText(QStringLiteral("1996-02-18"));
+             m.ZodiacReading();
+             return &m;
+         }},
         {QStringLiteral("main-star-sign-article"),
          [](TFrmmain& m) -> QWidget* {
              SetSubject(m, QStringLiteral("王"), QStringLiteral("芳"));
@@ -102,6 +111,16 @@ std::vector<GalleryShot> GalleryShots() {
          }},
         {QStringLiteral("almanac"),
          [](TFrmmain& m) -> QWidget* { return ::OpenAlmanacFor("2024", "02", "10", &m); }},
+        {QStringLiteral("good-days"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenGoodDays(QString());
+             TFrmJiri* w = CurrentGoodDaysWindow();
+             if (!w) return nullptr;
+             w->SetActivity(QStringLiteral("嫁娶"));
+             w->SetRange(QDate(2025, 1, 1), QDate(2025, 3, 31));
+             w->BtnQueryClick();
+             return w;
+         }},
         {QStringLiteral("calendar"),
          [](TFrmmain& m) -> QWidget* {
              m.OpenCalendar();
@@ -135,6 +154,17 @@ std::vector<GalleryShot> GalleryShots() {
          [](TFrmmain& m) {
              m.OpenBabySex();
              return m.ToolWindow(CommandKind::BabySex);
+         }},
+        {QStringLiteral("baby-sex-from-due-date"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenBabySex();
+             QWidget* w = m.ToolWindow(CommandKind::BabySex);
+             if (!w) return nullptr;
+             w->findChild<QLineEdit*>(QStringLiteral("edtMotherBirth"))
+                 ->setText(QStringLiteral("1996-03-01"));
+             w->findChild<QComboBox*>(QStringLiteral("cbxDateKind"))->setCurrentIndex(1);
+             w->findChild<QLineEdit*>(QStringLiteral("edtConception"))->setText(QStringLiteral("2024-03-27"));
+             return w;
          }},
         {QStringLiteral("omens-sneeze"),
          [](TFrmmain& m) -> QWidget* {
@@ -188,6 +218,7 @@ int WriteGallery(const QString& folder) {
     QDir().mkpath(folder);
     FakePlatform fake;  // modal windows are shown without blocking, nothing leaves the program
     fake.today = QDate::currentDate();
+    fake.time = QTime(11, 0);  // the omen pages mark 午时
     std::unique_ptr<TFrmmain> main(StartKelvaro(*qApp));
     main->show();
     QApplication::processEvents();

@@ -27,6 +27,7 @@ enum class CommandKind {
     HomePage,
     About,
     Upgrade,
+    GoodDays,  // code: one of the fifteen activities, or empty for none chosen
     // Commands the main window defines beside its menu bar.
     OpenRecord,
     SaveResult,

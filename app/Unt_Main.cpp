@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "almanac/AlmanacText.h"
+#include "almanac/Jiri.h"
 #include "almanac/huangdao.h"
 #include "app/MakerInfo.h"
 #include "app/PicturePanel.h"
@@ -33,6 +34,7 @@
 #include "numbers/Untonteher.h"
 #include "platform/Fonts.h"
 #include "platform/RunCommand.h"
+#include "platform/WindowParts.h"
 #include "readings/Jiemeng.h"
 #include "readings/Omens.h"
 #include "readings/UntOnther.h"
@@ -62,14 +64,14 @@ struct PanelButton {
 // The left panel, row by row, left then right.
 constexpr PanelButton kLeftButtons[] = {
     {u"黄道吉日", "almanac", "RzButton2"},    {u"本日吉日", "almanac", "RzButton3"},
-    {u"开市吉日", "", "RzButton4"},           {u"交易吉日", "", "RzButton5"},
-    {u"嫁娶吉日", "", "RzButton6"},           {u"入宅吉日", "", "RzButton7"},
-    {u"入学吉日", "", "RzButton8"},           {u"纳财吉日", "", "RzButton9"},
-    {u"订盟吉日", "", "RzButton10"},          {u"安门吉日", "", "RzButton11"},
-    {u"出行吉日", "", "RzButton12"},          {u"开光吉日", "", "RzButton13"},
-    {u"求嗣吉日", "", "RzButton14"},          {u"祈福吉日", "", "RzButton15"},
-    {u"破土吉日", "", "RzButton16"},          {u"祭祀吉日", "", "RzButton17"},
-    {u"安葬吉日", "", "RzButton18"},          {u"周公解析", "dreamsearch", "RzButton19"},
+    {u"开市吉日", "jiri:开市", "RzButton4"},  {u"交易吉日", "jiri:交易", "RzButton5"},
+    {u"嫁娶吉日", "jiri:嫁娶", "RzButton6"},  {u"入宅吉日", "jiri:入宅", "RzButton7"},
+    {u"入学吉日", "jiri:入学", "RzButton8"},  {u"纳财吉日", "jiri:纳财", "RzButton9"},
+    {u"订盟吉日", "jiri:订盟", "RzButton10"}, {u"安门吉日", "jiri:安门", "RzButton11"},
+    {u"出行吉日", "jiri:出行", "RzButton12"}, {u"开光吉日", "jiri:开光", "RzButton13"},
+    {u"求嗣吉日", "jiri:求嗣", "RzButton14"}, {u"祈福吉日", "jiri:祈福", "RzButton15"},
+    {u"破土吉日", "jiri:破土", "RzButton16"}, {u"祭祀吉日", "jiri:祭祀", "RzButton17"},
+    {u"安葬吉日", "jiri:安葬", "RzButton18"}, {u"周公解析", "dreamsearch", "RzButton19"},
     {u"解梦全书", "dreambook", "RzButton20"}, {u"打喷嚏占卜", "omen:0", "RzButton21"},
     {u"面热测占卜", "omen:1", "RzButton22"},  {u"心惊测占卜", "omen:2", "RzButton23"},
     {u"犬吠测占卜", "omen:3", "RzButton24"},  {u"眼跳测占卜", "omen:4", "RzButton25"},
@@ -201,7 +203,8 @@ void TFrmmain::BuildMenus() {
     bar->setStyleSheet(
         QStringLiteral("QMenuBar { border-image: url(:/app/menubar.svg) 0 0 0 0 stretch stretch; }"
                        "QMenuBar::item { background: transparent; padding: 1px 7px; margin: 0px; }"
-                       "QMenuBar::item:selected { background: #f6d27a; border: 1px solid #b3861e; }"));
+                       "QMenuBar::item:selected { background: %1; border: 1px solid #b3861e; }")
+            .arg(kHighlightColour.name()));
     for (const MenuNode& node : menuTable_) {
         QMenu* menu = bar->addMenu(QString::fromStdString(node.caption));
         AddMenuNodes(menu, node.children);
@@ -398,6 +401,9 @@ void TFrmmain::Execute(const Command& command, const QString& caption) {
             case CommandKind::Upgrade:
                 ShowUpgrade();
                 break;
+            case CommandKind::GoodDays:
+                OpenGoodDays(QString::fromStdString(command.code));
+                break;
             case CommandKind::OpenRecord:
                 OpenRecord();
                 break;
@@ -531,6 +537,8 @@ void TFrmmain::OpenAlmanacFor(const QString& year, const QString& month, const Q
     ::OpenAlmanacFor(year, month, day, this);
 }
 
+void TFrmmain::OpenGoodDays(const QString& activity) { ::OpenGoodDays(activity, this); }
+
 void TFrmmain::RzButton57Click() {
     OpenAlmanacFor(SYear->currentText(), SMonth->currentText(), Sday->currentText());
 }
@@ -541,7 +549,17 @@ void TFrmmain::OpenQQ() { ShowTool(CommandKind::QQ, new TFrmQQhm(this)); }
 void TFrmmain::OpenAnyNumber() { ShowTool(CommandKind::AnyNumber, new TFrm_onther(this)); }
 void TFrmmain::OpenNetName() { ShowTool(CommandKind::NetName, new TFrmWangming(this)); }
 void TFrmmain::OpenBabySex() { ShowTool(CommandKind::BabySex, new TFrm_NanNv(this)); }
-void TFrmmain::OpenCalendar() { ShowTool(CommandKind::Calendar, new TFRM_Date(this)); }
+void TFrmmain::OpenCalendar() {
+    auto* calendar = new TFRM_Date(this);
+    // A double-click on a day opens its almanac; the calendar has closed itself by then.
+    connect(calendar, &TFRM_Date::DayDoubleClicked, this, [this](const QDate& day) {
+        RunCommand([this, day] {
+            OpenAlmanacFor(day.toString(QStringLiteral("yyyy")), day.toString(QStringLiteral("MM")),
+                           day.toString(QStringLiteral("dd")));
+        });
+    });
+    ShowTool(CommandKind::Calendar, calendar);
+}
 void TFrmmain::OpenBoneWeight() { ShowTool(CommandKind::BoneWeight, new TFrmgzfx(this)); }
 void TFrmmain::OpenArticle(const QString& code) { ShowArticle(code, this); }
 // A reading prints and saves as a result does: on the page set up for results, and as a

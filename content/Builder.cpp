@@ -143,13 +143,24 @@ std::string DayText(std::chrono::year_month_day d) {
     return buf;
 }
 
+// The twelve spirits on duty (值神) and the path each makes of its day.
+struct DaySpirit {
+    std::string_view name;
+    std::string_view path;
+};
+constexpr DaySpirit kSpirits[] = {
+    {"青龙", "黄道"}, {"明堂", "黄道"}, {"天刑", "黑道"}, {"朱雀", "黑道"},
+    {"金匮", "黄道"}, {"天德", "黄道"}, {"白虎", "黑道"}, {"玉堂", "黄道"},
+    {"天牢", "黑道"}, {"玄武", "黑道"}, {"司命", "黄道"}, {"勾陈", "黑道"},
+};
+
 TableData Huangdao(const BuildOptions& o) {
     const fs::path file = o.sources / "huangdao.tsv.xz";
     const std::string text = ReadXzFile(file);
     if (!FitsGbk(text)) throw ContentError(file.string() + ": text that GBK cannot hold");
     const std::vector<TsvRow> rows = ParseTsv(text, kHuangdaoColumns.size(), file.string());
     if (rows.empty() || rows[0].fields != kHuangdaoColumns)
-        throw ContentError(file.string() + ": the first line must name the columns gn … jishi");
+        throw ContentError(file.string() + ": the first line must name the columns gn … huanghei");
     std::chrono::sys_days day = ParseDay(o.firstDay);
     const std::chrono::sys_days last = ParseDay(o.lastDay);
     TableData data;
@@ -169,6 +180,12 @@ TableData Huangdao(const BuildOptions& o) {
             pos = end + 1;
         }
         if (hours != 12) throw ContentError(where + ": jishi must list twelve double hours");
+        const auto spirit = std::find_if(std::begin(kSpirits), std::end(kSpirits),
+                                         [&](const DaySpirit& s) { return f[12] == s.name; });
+        if (spirit == std::end(kSpirits))
+            throw ContentError(where + ": zhishen is not one of the twelve spirits");
+        if (f[13] != spirit->path)
+            throw ContentError(where + ": " + f[12] + " makes a " + std::string(spirit->path) + " day");
         Row row;
         for (const auto& field : f) row.emplace_back(field);
         data.rows.push_back(std::move(row));

@@ -26,9 +26,11 @@ struct TableCount {
 
 std::vector<TableCount> BuildContent(const BuildOptions& options);
 
-// The almanac columns in the order of the generated file.
-inline const std::vector<std::string> kHuangdaoColumns = {"gn",   "nn",   "suici", "tszf", "wuhang", "cong",
-                                                          "pzbj", "jsyq", "yi",    "xsyq", "ji",     "jishi"};
+// The almanac columns in the order of the generated file; zhishen (the day's 值神) and huanghei
+// (黄道 or 黑道) came later and stand last.
+inline const std::vector<std::string> kHuangdaoColumns = {"gn",   "nn",    "suici",   "tszf",    "wuhang",
+                                                          "cong", "pzbj",  "jsyq",    "yi",      "xsyq",
+                                                          "ji",   "jishi", "zhishen", "huanghei"};
 // Tables of the six star-sign articles.
 inline const std::vector<std::string> kStarTables = {"ndeq",    "aiqing", "mingren",
                                                      "baojian", "qingxv", "shiye"};

@@ -74,8 +74,11 @@ public:
     int beeps = 0;
     void Beep() override { ++beeps; }
 
+    // The clock stands still at `today`, `time`.
     QDate today{2024, 2, 10};
+    QTime time{8, 0};
     QDate Today() override { return today; }
+    QDateTime Now() override { return QDateTime(today, time); }
 
 private:
     std::unique_ptr<ServicesScope> scope_;

@@ -3,6 +3,7 @@
 // The program reaches them through Sys(); tests replace them for a scope with
 // FakePlatform (platform/FakePlatform.h).
 #include <QDate>
+#include <QDateTime>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QString>
@@ -93,11 +94,13 @@ public:
     virtual void Beep() = 0;
 };
 
-// "Today", injectable because several windows open on the current date.
+// "Today" and the time of day, injectable because several windows open on the current date
+// and the omen pages on the current double hour.
 class IClock {
 public:
     virtual ~IClock() = default;
     virtual QDate Today() = 0;
+    virtual QDateTime Now() = 0;
 };
 
 struct Services {
@@ -130,3 +133,4 @@ private:
 // Shortcuts used throughout the windows.
 inline void ShowInfo(const QString& text) { Sys().messages->ShowInfo(text); }
 inline QDate Today() { return Sys().clock->Today(); }
+inline QDateTime Now() { return Sys().clock->Now(); }

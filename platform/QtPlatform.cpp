@@ -160,3 +160,4 @@ void QtWebView::Navigate(QTextBrowser& view, const QString& address) {
 void QtBeep::Beep() { QApplication::beep(); }
 
 QDate SystemClock::Today() { return QDate::currentDate(); }
+QDateTime SystemClock::Now() { return QDateTime::currentDateTime(); }

@@ -60,6 +60,7 @@ public:
 class SystemClock : public IClock {
 public:
     QDate Today() override;
+    QDateTime Now() override;
 };
 
 // Converts a "描述|*.ext" filter to Qt's "描述 (*.ext)" form.

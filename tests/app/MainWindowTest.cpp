@@ -3,14 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <set>
 
+#include "almanac/Jiri.h"
+#include "almanac/huangdao.h"
 #include "app/ResultPane.h"
 #include "app/Unt_Main.h"
 #include "platform/FakePlatform.h"
@@ -21,6 +25,8 @@
 #include "tests/support/SqliteFixture.h"
 #include "text/Gbk.h"
 
+using namespace std::chrono;
+
 namespace {
 
 QStringList MenuCaptions(const QList<QAction*>& actions) {
@@ -30,6 +36,8 @@ QStringList MenuCaptions(const QList<QAction*>& actions) {
 }
 
 void Tick(QTimer* timer) { ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection)); }
+
+void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 QList<QAction*> AllEntries(QMenu* menu) {
     QList<QAction*> out;
@@ -111,13 +119,11 @@ TEST_F(MainWindow, CreationUnbindsEntriesWhoseHintBeginsWithF) {
 
 TEST_F(MainWindow, EntriesThatDoNothing) {
     window->show();
-    for (const char* path :
-         {"吉日(&D)/吉日查询", "吉日(&D)/开市吉日", "吉日(&D)/安葬吉日", "阳宅(&F)/住宅风水/大门布局禁忌",
-          "阴宅(&Y)/公墓风水/公墓之中巧点穴", "阴宅(&Y)/寻龙点穴/公墓之中巧点穴",
-          "运用(&Y)/风水秘术/三合之龙水相配立向秘法", "阳宅(&F)/住宅风水/财位的五宜和六忌"}) {
+    for (const char* path : {"阳宅(&F)/住宅风水/大门布局禁忌", "阴宅(&Y)/公墓风水/公墓之中巧点穴",
+                             "阴宅(&Y)/寻龙点穴/公墓之中巧点穴", "运用(&Y)/风水秘术/三合之龙水相配立向秘法",
+                             "阳宅(&F)/住宅风水/财位的五宜和六忌"}) {
         Trigger(QString::fromUtf8(path));
     }
-    for (const char* name : {"RzButton4", "RzButton17", "RzButton18"}) Child<QPushButton>(name)->click();
     QApplication::processEvents();
     EXPECT_TRUE(NothingHappened());
     const auto windows = QApplication::topLevelWidgets();
@@ -372,6 +378,70 @@ TEST_F(MainWindow, DreamReadingPrintsAndSavesAsAResult) {
     EXPECT_EQ(fake.printed[0].title, "梦见母亲");
     EXPECT_EQ(fake.printed[0].lines.first(), "梦见母亲");
     EXPECT_EQ(fake.printed[0].lines.last(), "现代解读：思念与依恋。");
+}
+
+TEST_F(MainWindow, SixteenEntriesOpenTheGoodDayFinder) {
+    ScopedProgramDir content(KELVARO_BIN_DIR);  // the built content files
+    window->show();
+    auto countLine = [](TFrmJiri* finder) {
+        return finder->findChild<QLabel*>(QStringLiteral("LblCount"))->text();
+    };
+
+    // "吉日查询": the finder with no activity chosen and nothing looked up.
+    Trigger("吉日(&D)/吉日查询");
+    QPointer<TFrmJiri> finder = CurrentGoodDaysWindow();
+    ASSERT_FALSE(finder.isNull());
+    EXPECT_TRUE(finder->isVisible());
+    EXPECT_EQ(finder->Activity(), "");
+    EXPECT_EQ(countLine(finder), "");
+    EXPECT_TRUE(fake.infos.isEmpty());
+
+    for (size_t i = 0; i < kGoodDayActivities.size(); ++i) {
+        const QString activity = QString::fromUtf8(kGoodDayActivities[i]);
+        SCOPED_TRACE(activity.toStdString());
+        // The menu entry brings the open finder forward with its activity, listed at once.
+        Trigger("吉日(&D)/" + activity + "吉日");
+        EXPECT_EQ(CurrentGoodDaysWindow(), finder.data());
+        EXPECT_EQ(finder->Activity(), activity);
+        EXPECT_EQ(countLine(finder),
+                  QString::fromStdString(GoodDayCountLine(kGoodDayActivities[i], 2024y / 2 / 10,
+                                                          2024y / 5 / 9, finder->Days().size())));
+        const size_t listed = finder->Days().size();
+        finder->close();
+        RunDeferredDeletes();
+        ASSERT_TRUE(finder.isNull());
+
+        // The left panel's button opens a new one the same way.
+        Child<QPushButton>(("RzButton" + std::to_string(4 + i)).c_str())->click();
+        finder = CurrentGoodDaysWindow();
+        ASSERT_FALSE(finder.isNull());
+        EXPECT_EQ(finder->Activity(), activity);
+        EXPECT_EQ(finder->Days().size(), listed);
+    }
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+TEST_F(MainWindow, DoubleClickInTheCalendarOpensThatDaysAlmanac) {
+    ScopedProgramDir content(KELVARO_BIN_DIR);
+    window->show();
+    Child<QPushButton>("RzButton78")->click();
+    QPointer<QDialog> calendar = window->ToolWindow(CommandKind::Calendar);
+    ASSERT_FALSE(calendar.isNull());
+    auto* cell = calendar->findChild<QLabel*>(QStringLiteral("DayCell20"));  // 16 February 2024
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseDClick(cell, Qt::LeftButton);
+
+    TFormHuangdao* almanac = CurrentAlmanacWindow();
+    ASSERT_NE(almanac, nullptr);
+    EXPECT_TRUE(almanac->isVisible());
+    EXPECT_EQ(almanac->findChild<QComboBox*>(QStringLiteral("SYear"))->currentText(), "2024");
+    EXPECT_EQ(almanac->findChild<QComboBox*>(QStringLiteral("SMonth"))->currentText(), "02");
+    EXPECT_EQ(almanac->findChild<QComboBox*>(QStringLiteral("Sday"))->currentText(), "16");
+    EXPECT_TRUE(
+        almanac->findChild<QLabel*>(QStringLiteral("Label1"))->text().startsWith("2024-02-16  农历正月初七"));
+    RunDeferredDeletes();
+    EXPECT_TRUE(calendar.isNull());  // closed, and freed as a closed tool is
+    EXPECT_TRUE(fake.errors.isEmpty());
 }
 
 TEST_F(MainWindow, ARealModalRunUntilClosedAndIsThenGone) {

@@ -32,16 +32,18 @@ std::string Xz(const std::string& text) {
     return out;
 }
 
-const char* kHeader = "gn\tnn\tsuici\ttszf\twuhang\tcong\tpzbj\tjsyq\tyi\txsyq\tji\tjishi\n";
+const char* kHeader =
+    "gn\tnn\tsuici\ttszf\twuhang\tcong\tpzbj\tjsyq\tyi\txsyq\tji\tjishi\tzhishen\thuanghei\n";
 
-std::string Day(const std::string& date, const std::string& jishi = "") {
+std::string Day(const std::string& date, const std::string& jishi = "",
+                const std::string& spirit = "金匮\t黄道") {
     return date +
            "\t农历某日\t甲辰年(龙) 丙寅月 甲辰日\t占门栖 房内东\t覆灯火 满执位\t冲狗(戊戌) 煞南\t甲不开仓 "
            "辰不哭泣\t守日\t嫁娶\t厌对\t入宅\t" +
            (jishi.empty()
                 ? "甲子凶 乙丑凶 丙寅吉 丁卯凶 戊辰吉 己巳吉 庚午凶 辛未凶 壬申吉 癸酉吉 甲戌凶 乙亥吉"
                 : jishi) +
-           "\n";
+           "\t" + spirit + "\n";
 }
 
 // A picture the builder accepts: a size within the picture box and something drawn.
@@ -228,6 +230,10 @@ TEST_F(SourceFolder, BuildsEveryTableFromTheSources) {
     EXPECT_EQ(Rows("VorFile.dll", "select picture from tuwen where code = '16' and page = 2")[0][0], Png());
     EXPECT_EQ(Rows("VorFile.dll", "select gn from huangdao order by gn"),
               (std::vector<std::vector<std::string>>{{"2024-02-09"}, {"2024-02-10"}, {"2024-02-11"}}));
+    EXPECT_EQ(Rows("VorFile.dll", "select jishi, zhishen, huanghei from huangdao where gn = '2024-02-10'"),
+              (std::vector<std::vector<std::string>>{
+                  {"甲子凶 乙丑凶 丙寅吉 丁卯凶 戊辰吉 己巳吉 庚午凶 辛未凶 壬申吉 癸酉吉 甲戌凶 乙亥吉",
+                   "金匮", "黄道"}}));
     // The dream book numbers its subjects through the categories in the book's order.
     const auto dreams = Rows("dream.dll", "select id, category, title, keywords from jiemeng order by id");
     ASSERT_EQ(dreams.size(), 13u);
@@ -303,10 +309,22 @@ const Fault kFaults[] = {
                         Day("2024-02-11")}));
      },
      "twelve double hours"},
-    {"an empty almanac field",
+    {"an unknown spirit on duty",
      [](SourceFolder& s) {
          s.Put("huangdao.tsv.xz",
-               Xz(std::string(kHeader) + Day("2024-02-09") + "2024-02-10\t\tx\tx\tx\tx\tx\tx\tx\tx\tx\tx\n"));
+               Almanac({Day("2024-02-09"), Day("2024-02-10", "", "黄龙\t黄道"), Day("2024-02-11")}));
+     },
+     ":3: zhishen is not one of the twelve spirits"},
+    {"a spirit on the wrong path",
+     [](SourceFolder& s) {
+         s.Put("huangdao.tsv.xz",
+               Almanac({Day("2024-02-09"), Day("2024-02-10"), Day("2024-02-11", "", "白虎\t黄道")}));
+     },
+     ":4: 白虎 makes a 黑道 day"},
+    {"an empty almanac field",
+     [](SourceFolder& s) {
+         s.Put("huangdao.tsv.xz", Xz(std::string(kHeader) + Day("2024-02-09") +
+                                     "2024-02-10\t\tx\tx\tx\tx\tx\tx\tx\tx\tx\tx\tx\tx\n"));
      },
      ":3: empty field"},
     {"columns not named", [](SourceFolder& s) { s.Put("huangdao.tsv.xz", Xz(Day("2024-02-09"))); },
