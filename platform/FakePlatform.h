@@ -26,6 +26,13 @@ public:
     QStringList errors;
     void ShowInfo(const QString& text) override { infos << text; }
     void ShowError(const QString& text) override { errors << text; }
+    // Questions asked, and the answer every one of them gets.
+    QStringList questions;
+    bool answer = false;
+    bool Ask(const QString& text) override {
+        questions << text;
+        return answer;
+    }
 
     // Modal windows: recorded by object name; `onModal` may drive the window and returns
     // its result. Without it the window is shown (offscreen) and the call returns at once.

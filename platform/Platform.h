@@ -21,6 +21,8 @@ public:
     virtual void ShowInfo(const QString& text) = 0;
     // The general error report: an error no command caught; the program goes on.
     virtual void ShowError(const QString& text) = 0;
+    // A yes/no question, caption "提示"; true for "是". "否" is the default answer.
+    virtual bool Ask(const QString& text) = 0;
 };
 
 // Modal showing of a tool window.

@@ -1,5 +1,6 @@
 #include "platform/QtPlatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -17,16 +18,41 @@
 
 #include "platform/Fonts.h"
 
+std::unique_ptr<QMessageBox> MakeMessageBox(MessageKind kind, const QString& text, QWidget* parent) {
+    std::unique_ptr<QMessageBox> box;
+    switch (kind) {
+        case MessageKind::Info:
+            box = std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("提示"), text,
+                                                QMessageBox::Ok, parent);
+            break;
+        case MessageKind::Error:
+            box = std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("错误"), text,
+                                                QMessageBox::Ok, parent);
+            break;
+        case MessageKind::Question:
+            box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("提示"), text,
+                                                QMessageBox::Yes | QMessageBox::No, parent);
+            box->setDefaultButton(QMessageBox::No);
+            box->button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+            box->button(QMessageBox::No)->setText(QStringLiteral("否"));
+            break;
+    }
+    // Named here as well, so the buttons are Chinese even where Qt's translations are missing.
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setText(QStringLiteral("确定"));
+    return box;
+}
+
 void QtMessages::ShowInfo(const QString& text) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    MakeMessageBox(MessageKind::Info, text, QApplication::activeWindow())->exec();
 }
 
 void QtMessages::ShowError(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    MakeMessageBox(MessageKind::Error, text, QApplication::activeWindow())->exec();
+}
+
+bool QtMessages::Ask(const QString& text) {
+    return MakeMessageBox(MessageKind::Question, text, QApplication::activeWindow())->exec() ==
+           QMessageBox::Yes;
 }
 
 int QtModal::ShowModal(QDialog& window) { return window.exec(); }
@@ -111,22 +137,33 @@ QString QtFilterOf(const QString& filter) {
     return out.join(";;");
 }
 
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& filter,
+                                            bool save, const QString& suggested) {
+    auto dialog = std::make_unique<QFileDialog>(parent, title, QString(),
+                                                filter.isEmpty() ? QString() : QtFilterOf(filter));
+    // Qt's own dialog, which speaks Chinese through its translations; a desktop's dialog
+    // would speak the desktop's language.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The callers add an extension and ask about the name they really write.
+    if (save) dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    if (!suggested.isEmpty() && suggested != QStringLiteral("*.txt")) dialog->selectFile(suggested);
+    return dialog;
+}
+
 std::optional<QString> QtFileDialogs::GetSaveFileName(QWidget* parent, const QString& title,
                                                       const QString& filter, const QString& suggested) {
-    QFileDialog dialog(parent, title, QString(), QtFilterOf(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // an existing file is replaced without a question
-    if (!suggested.isEmpty() && suggested != QStringLiteral("*.txt")) dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first();
+    std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, title, filter, true, suggested);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return dialog->selectedFiles().first();
 }
 
 std::optional<QString> QtFileDialogs::GetOpenFileName(QWidget* parent, const QString& title,
                                                       const QString& filter) {
-    QString name = QFileDialog::getOpenFileName(parent, title, QString(),
-                                                filter.isEmpty() ? QString() : QtFilterOf(filter));
-    if (name.isEmpty()) return std::nullopt;
-    return name;
+    std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, title, filter, false, QString());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return dialog->selectedFiles().first();
 }
 
 ProgramFormats::ProgramFormats() {

@@ -1,6 +1,9 @@
 #pragma once
 // The Qt implementations of the platform services.
 #include <QHash>
+#include <memory>
+
+class QMessageBox;
 
 #include "platform/Platform.h"
 
@@ -8,7 +11,12 @@ class QtMessages : public IMessages {
 public:
     void ShowInfo(const QString& text) override;
     void ShowError(const QString& text) override;
+    bool Ask(const QString& text) override;
 };
+
+// The boxes QtMessages shows, for the gallery as well.
+enum class MessageKind { Info, Error, Question };
+std::unique_ptr<QMessageBox> MakeMessageBox(MessageKind kind, const QString& text, QWidget* parent);
 
 class QtModal : public IModal {
 public:
@@ -61,6 +69,11 @@ class SystemClock : public IClock {
 public:
     QDate Today() override;
 };
+
+// The save or open dialog QtFileDialogs shows, for the gallery as well.
+class QFileDialog;
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& filter,
+                                            bool save, const QString& suggested);
 
 // Converts a "描述|*.ext" filter to Qt's "描述 (*.ext)" form.
 QString QtFilterOf(const QString& filter);

@@ -379,6 +379,8 @@ TEST_F(Almanac, MissingFileReachesTheErrorReport) {
     std::filesystem::remove(dir.File("VorFile.dll"));
     TFormHuangdao* w = OpenAlmanacToday(nullptr);
     ASSERT_EQ(fake.errors.size(), 1);
+    // Said in Chinese first, the file's path after it.
+    EXPECT_TRUE(fake.errors[0].startsWith(QStringLiteral("无法读取资料库"))) << fake.errors[0].toStdString();
     EXPECT_TRUE(fake.errors[0].contains("VorFile.dll")) << fake.errors[0].toStdString();
     EXPECT_EQ(Summary(w), "");
     EXPECT_TRUE(Lines(w).isEmpty());
