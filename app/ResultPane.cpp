@@ -15,7 +15,9 @@ ResultPane::ResultPane(QWidget* parent) : QPlainTextEdit(parent) {
     setFont(SongFont(12));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setContextMenuPolicy(Qt::NoContextMenu);
+    // A right click offers nothing here and goes no further: the central area's command menu
+    // belongs to the area around the pane. Selecting and Ctrl+C work as in any text box.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     QPalette p = palette();
     p.setColor(QPalette::Base, QColor(246, 255, 238));
     p.setColor(QPalette::Text, Qt::black);

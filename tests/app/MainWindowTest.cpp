@@ -2,13 +2,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
+#include "app/ResultPane.h"
 #include "app/Unt_Main.h"
 #include "platform/FakePlatform.h"
 #include "platform/QtPlatform.h"
@@ -162,6 +167,49 @@ TEST_F(MainWindow, TopPanel) {
         EXPECT_EQ(Child<QPushButton>(name)->text(), QString::fromUtf8(caption));
         EXPECT_EQ(Child<QPushButton>(name)->size(), QSize(62, 20));
     }
+}
+
+TEST_F(MainWindow, TopPanelRowOneStandsAtNineteenToTwentyFour) {
+    QWidget* top = Child<QWidget>("RzPanel1");
+    ASSERT_NE(top, nullptr);
+    QList<QWidget*> row1;
+    for (const char* name : {"SYear", "SMonth", "Sday", "RzButton57"}) row1 << Child<QWidget>(name);
+    for (QLabel* label : top->findChildren<QLabel*>())
+        if (QStringList{"选择黄历：", "年", "月", "日"}.contains(label->text())) row1 << label;
+    ASSERT_EQ(row1.size(), 8);
+    for (QWidget* w : row1) {
+        EXPECT_GE(w->y(), 19) << w->objectName().toStdString();
+        EXPECT_LE(w->y(), 24) << w->objectName().toStdString();
+    }
+}
+
+// The command menu belongs to the central area around the result pane; a right click on
+// the pane offers nothing, and the pane still selects and copies.
+TEST_F(MainWindow, RightClickOnTheResultPaneOpensNoCommandMenu) {
+    window->show();
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("commandMenu"));
+    ASSERT_NE(menu, nullptr);
+    ResultPane& pane = window->Result();
+    pane.SetLines({"张三,您的血型为A型,经系统分析如下:", "", "", "    读数"});
+    ASSERT_TRUE(pane.isVisible());
+
+    auto rightClick = [](QWidget* target) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                target->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    };
+    rightClick(pane.viewport());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    pane.selectAll();
+    QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), pane.toPlainText());
+
+    rightClick(Child<QWidget>("RzPanel3"));  // the area around the pane keeps its menu
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
 }
 
 TEST_F(MainWindow, ShowFillsEmptyDateBoxesWithToday) {
