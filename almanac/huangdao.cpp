@@ -270,7 +270,10 @@ void TFormHuangdao::RzBitBtn1Click() {
 void TFormHuangdao::RzBitBtn3Click() {
     const QString text = Memo1->toPlainText();
     if (Trim(Utf8(text)).empty()) return;
-    Sys().printing->PrintLines(text.split(u'\n'), AlmanacPage(), windowTitle());
+    // The header names the day: the caption and the summary line, date first.
+    const QString day = Label1->text().trimmed();
+    Sys().printing->PrintLines(text.split(u'\n'), AlmanacPage(),
+                               day.isEmpty() ? windowTitle() : windowTitle() + QStringLiteral("  ") + day);
 }
 
 void TFormHuangdao::RzBitBtn2Click() { close(); }

@@ -569,8 +569,20 @@ void TFrmmain::OpenRecord() { LoadResultFile(*RzMemo1, this); }
 
 void TFrmmain::SaveResult() { SaveResultFile(*RzMemo1, FSurname + FGivenName, lastSaveName_, this); }
 
-void TFrmmain::PrintSetup() { Sys().printing->PageSetup(pageSettings_, this); }
-
-void TFrmmain::PrintResult() {
-    Sys().printing->PrintLines(RzMemo1->toPlainText().split('\n'), pageSettings_, QStringLiteral("Kelvaro"));
+QString TFrmmain::PrintTitle() const {
+    // The reading's first line names it ("张三,您的血型为A型,经系统分析如下:").
+    for (const QString& line : RzMemo1->Lines())
+        if (!line.trimmed().isEmpty()) return line.trimmed();
+    return QString();
 }
+
+void TFrmmain::PrintSetup() {
+    // Any error in the dialog is ignored; the settings stay as they were.
+    PageSettings edited = pageSettings_;
+    try {
+        if (Sys().printing->PageSetup(edited, RzMemo1->Lines(), PrintTitle(), this)) pageSettings_ = edited;
+    } catch (...) {
+    }
+}
+
+void TFrmmain::PrintResult() { PrintText(RzMemo1->Lines(), pageSettings_, PrintTitle()); }

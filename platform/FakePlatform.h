@@ -51,9 +51,11 @@ public:
     std::vector<PrintJob> printed;
     bool printResult = true;
     int pageSetups = 0;
+    std::vector<PrintJob> pageSetupJobs;          // what each page setup was opened for
     std::optional<PageSettings> pageSetupAnswer;  // nullopt: the user cancels
     bool PrintLines(const QStringList& lines, const PageSettings& page, const QString& title) override;
-    bool PageSetup(PageSettings& page, QWidget* parent) override;
+    bool PageSetup(PageSettings& page, const QStringList& lines, const QString& title,
+                   QWidget* parent) override;
 
     // Save/open dialogs: the next answers, nullopt for cancel.
     struct SaveRequest {

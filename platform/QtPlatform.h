@@ -1,6 +1,8 @@
 #pragma once
 // The Qt implementations of the platform services.
 #include <QHash>
+#include <QPrinterInfo>
+#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -30,8 +32,18 @@ public:
 
 class QtPrinting : public IPrinting {
 public:
+    // The printer to print on, a null one when there is none; tests hand in their own.
+    using PrinterFinder = std::function<QPrinterInfo()>;
+    static QPrinterInfo SystemPrinter();
+    explicit QtPrinting(PrinterFinder findPrinter = SystemPrinter);
+
     bool PrintLines(const QStringList& lines, const PageSettings& page, const QString& title) override;
-    bool PageSetup(PageSettings& page, QWidget* parent) override;
+    bool PageSetup(PageSettings& page, const QStringList& lines, const QString& title,
+                   QWidget* parent) override;
+
+private:
+    bool OfferPdf(const QStringList& lines, const PageSettings& page, const QString& title);
+    PrinterFinder findPrinter_;
 };
 
 class QtFileDialogs : public IFileDialogs {
@@ -77,8 +89,3 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& titl
 
 // Converts a "描述|*.ext" filter to Qt's "描述 (*.ext)" form.
 QString QtFilterOf(const QString& filter);
-
-// Lays the lines out on `printer` with the page settings (used for real printing and PDF output).
-class QPrinter;
-void ApplyPageSettings(QPrinter& printer, const PageSettings& page);
-bool RenderLines(QPrinter& printer, const QStringList& lines, const PageSettings& page);

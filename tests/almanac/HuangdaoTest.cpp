@@ -430,7 +430,8 @@ TEST_F(Almanac, PrintsTheLinesOnA4) {
     Click(w, "RzBitBtn3");
     ASSERT_EQ(fake.printed.size(), 1u);
     EXPECT_EQ(fake.printed[0].lines, Entry20240210(true));
-    EXPECT_EQ(fake.printed[0].title, QStringLiteral("黄道吉日"));
+    // The header names the day.
+    EXPECT_EQ(fake.printed[0].title, QStringLiteral("黄道吉日  2024-02-10  农历正月初一"));
     const PageSettings& page = fake.printed[0].page;
     EXPECT_EQ(page.paper, QPageSize::A4);
     EXPECT_EQ(page.marginsMm, QMarginsF(12.7, 12.7, 12.7, 12.7));

@@ -212,6 +212,29 @@ TEST_F(MainWindow, RightClickOnTheResultPaneOpensNoCommandMenu) {
     menu->close();
 }
 
+TEST_F(MainWindow, PrintingTheResultPane) {
+    auto run = [this](CommandKind kind) { window->Execute(Command{kind, 0, {}}); };
+    run(CommandKind::PrintResult);  // an empty pane: said, not printed
+    EXPECT_TRUE(fake.printed.empty());
+    EXPECT_EQ(fake.infos, QStringList{"没有可打印的内容。"});
+
+    const QStringList reading{"", "张三,您的生肖为鼠,经系统分析如下:", "", "", "    读数"};
+    window->Result().SetLines(reading);
+    PageSettings a4;
+    a4.paper = QPageSize::A4;
+    a4.pagesPerSheet = 2;
+    fake.pageSetupAnswer = a4;
+    run(CommandKind::PrintSetup);
+    ASSERT_EQ(fake.pageSetupJobs.size(), 1u);
+    EXPECT_EQ(fake.pageSetupJobs[0].lines, reading);
+    EXPECT_EQ(fake.pageSetupJobs[0].page, PageSettings{});  // Letter at first
+    run(CommandKind::PrintResult);
+    ASSERT_EQ(fake.printed.size(), 1u);
+    EXPECT_EQ(fake.printed[0].lines, reading);
+    EXPECT_EQ(fake.printed[0].page, a4);  // what the setup kept, pages per sheet included
+    EXPECT_EQ(fake.printed[0].title, "张三,您的生肖为鼠,经系统分析如下:");
+}
+
 TEST_F(MainWindow, ShowFillsEmptyDateBoxesWithToday) {
     fake.today = QDate(2031, 3, 5);  // a year outside the list is set all the same
     window->show();
