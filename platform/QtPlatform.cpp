@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
@@ -144,6 +145,18 @@ QString QtFilterOf(const QString& filter) {
     return out.join(";;");
 }
 
+namespace {
+// The kinds of files in Chinese: Qt's own names of them are not all translated.
+class ChineseFileKinds : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("文件夹");
+        const QString suffix = info.suffix().toUpper();
+        return suffix.isEmpty() ? QStringLiteral("文件") : suffix + QStringLiteral(" 文件");
+    }
+};
+}  // namespace
+
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& filter,
                                             bool save, const QString& suggested) {
     auto dialog = std::make_unique<QFileDialog>(parent, title, QString(),
@@ -151,6 +164,10 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& titl
     // Qt's own dialog, which speaks Chinese through its translations; a desktop's dialog
     // would speak the desktop's language.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Names only: the detail view's dates and sizes follow the system's locale, not Chinese.
+    dialog->setViewMode(QFileDialog::List);
+    static ChineseFileKinds kinds;
+    dialog->setIconProvider(&kinds);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The callers add an extension and ask about the name they really write.
