@@ -1,7 +1,9 @@
 #include "app/Gallery.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -49,6 +51,19 @@ QWidget* Shown(QWidget* dialog) {
     return dialog;
 }
 
+void SetSubject(TFrmmain& main, const QString& surname, const QString& givenName) {
+    main.findChild<QLineEdit*>(QStringLiteral("NameA"))->setText(surname);
+    main.findChild<QLineEdit*>(QStringLiteral("NameB"))->setText(givenName);
+}
+
+// An illustrated article turned to a page by its number button, as a reader would.
+QWidget* TurnedPage(TFrmmain& main, int code, const char* caption, int page) {
+    TImageInfoLoad* w = ShowIllustratedArticle(code, QString::fromUtf8(caption), &main);
+    if (auto* button = w ? w->findChild<QAbstractButton*>(QStringLiteral("ABtn%1").arg(page)) : nullptr)
+        button->click();
+    return w;
+}
+
 QWidget* MenuOf(TFrmmain& main, const QString& path) {
     QAction* action = main.FindMenuAction(path);
     if (!action || !action->menu()) return nullptr;
@@ -64,9 +79,27 @@ std::vector<GalleryShot> GalleryShots() {
         {QStringLiteral("main"), [](TFrmmain& m) -> QWidget* { return &m; }},
         {QStringLiteral("main-name-analysis"),
          [](TFrmmain& m) -> QWidget* {
-             m.findChild<QLineEdit*>(QStringLiteral("NameA"))->setText(QStringLiteral("张"));
-             m.findChild<QLineEdit*>(QStringLiteral("NameB"))->setText(QStringLiteral("小明"));
+             SetSubject(m, QStringLiteral("张"), QStringLiteral("小明"));
              m.NameAnalysis();
+             return &m;
+         }},
+        {QStringLiteral("main-name-analysis-two-characters"),
+         [](TFrmmain& m) -> QWidget* {
+             SetSubject(m, QStringLiteral("李"), QStringLiteral("娜"));
+             m.NameAnalysis();
+             return &m;
+         }},
+        {QStringLiteral("main-three-talents"),
+         [](TFrmmain& m) -> QWidget* {
+             SetSubject(m, QStringLiteral("欧阳"), QStringLiteral("思远"));
+             m.ThreeTalents();
+             return &m;
+         }},
+        {QStringLiteral("main-star-sign-article"),
+         [](TFrmmain& m) -> QWidget* {
+             SetSubject(m, QStringLiteral("王"), QStringLiteral("芳"));
+             m.findChild<QComboBox*>(QStringLiteral("StarSign"))->setCurrentText(QStringLiteral("天秤座"));
+             m.StarSignArticle(0);
              return &m;
          }},
         {QStringLiteral("menu-tools"), [](TFrmmain& m) { return MenuOf(m, QStringLiteral("工具(&Q)")); }},
@@ -124,14 +157,22 @@ std::vector<GalleryShot> GalleryShots() {
              return LastOmenWindow();
          }},
         {QStringLiteral("article"), [](TFrmmain& m) -> QWidget* { return ShowArticle("b1", &m); }},
+        {QStringLiteral("article-bone-weight"),
+         [](TFrmmain& m) -> QWidget* { return ShowArticle("a4", &m); }},
         {QStringLiteral("illustrated-article"),
          [](TFrmmain& m) -> QWidget* { return ShowIllustratedArticle(1, "旺夫家居风水设计 [图]", &m); }},
+        {QStringLiteral("illustrated-article-colours-page-2"),
+         [](TFrmmain& m) -> QWidget* { return TurnedPage(m, 10, "装修颜色与风水吉凶 [图]", 2); }},
+        {QStringLiteral("illustrated-article-sha-page-3"),
+         [](TFrmmain& m) -> QWidget* { return TurnedPage(m, 12, "九种最常见风水煞气及解救方法 [图]", 3); }},
+        {QStringLiteral("illustrated-article-treasures-page-4"),
+         [](TFrmmain& m) -> QWidget* { return TurnedPage(m, 16, "居家好风水的15件宝贝 [图]", 4); }},
         {QStringLiteral("customer-service"),
          [](TFrmmain& m) {
              m.OpenCustomerService();
              return m.ToolWindow(CommandKind::CustomerService);
          }},
-        // The dialogs around the result pane, on the name analysis of the second shot.
+        // The dialogs around the result pane, on the reading the shots above left in it.
         {QStringLiteral("page-setup"),
          [](TFrmmain& m) -> QWidget* {
              return Shown(

@@ -9,6 +9,9 @@
 class Query;
 
 inline constexpr int kMaxIllustratedPages = 15;
+// The box a page's picture is shown in, centred and unscaled: the page above its text box.
+inline constexpr int kPictureBoxWidth = 652;
+inline constexpr int kPictureBoxHeight = 302;
 
 // "select page,format,picture,content from tuwen where code = '<code>' order by page":
 // the code column holds text, so the number goes in as a quoted literal.

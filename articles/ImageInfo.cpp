@@ -29,6 +29,7 @@ constexpr int kPanelHeight = 56;
 constexpr int kPageHeight = kClientHeight - kPanelHeight;  // 468
 constexpr int kMemoHeight = 166;
 constexpr int kPictureHeight = kPageHeight - kMemoHeight;  // 302
+static_assert(kClientWidth == kPictureBoxWidth && kPictureHeight == kPictureBoxHeight);
 
 // First row: the two arrows around the fifteen number buttons; second row: the page
 // commands at the left, "关闭" at the right.
@@ -43,6 +44,9 @@ constexpr int kCommandStep = 74;
 constexpr int kRowRight = kRowLeft + 17 * kNumberStep - (kNumberStep - kNumberWidth);  // 630
 
 const QColor kPageColour(247, 246, 245);
+
+const char* const kNoPagesNotice =
+    "这篇图文暂时没有可以显示的页面。内容文件可能不完整或已损坏，重新安装本程序即可恢复。";
 const QColor kCurrentFrame(255, 0, 0);
 
 QPointer<TImageInfoLoad> current;
@@ -198,6 +202,9 @@ void TImageInfoLoad::LoadPages() {
         Image[i]->setPixmap(PagePicture(pages[i].format, pages[i].picture, PictureBox()));
         RzMemo[i]->setPlainText(QString::fromStdString(pages[i].text));
     }
+    // Every shipped article has pages; a damaged content file can leave one without, and
+    // a grey page with no word would look like a fault of the window.
+    if (pages.empty()) RzMemo[0]->setPlainText(QString::fromUtf8(kNoPagesNotice));
     pages_.Reset(static_cast<int>(pages.size()));
 }
 

@@ -10,7 +10,9 @@
 #include <set>
 #include <variant>
 
+#include "articles/IllustratedPages.h"
 #include "content/Bihua.h"
+#include "content/PictureCheck.h"
 #include "content/Sources.h"
 #include "numerology/Unscramble.h"
 #include "text/Gbk.h"
@@ -80,11 +82,23 @@ using Row = std::vector<Cell>;
 
 struct TableData {
     std::vector<Row> rows;
-    long long placeholders = 0;
 };
 
 void RequireGbk(const std::string& text, const std::string& where) {
     if (!FitsGbk(text)) throw ContentError(where + ": text that GBK cannot hold");
+}
+
+// A text that only stands in for one still to be written never ships.
+void RequireWritten(const std::string& text, const std::string& where) {
+    if (IsPlaceholder(text)) throw ContentError(where + ": a placeholder stands where the text belongs");
+}
+
+// Every key the program may ask the table for has its row.
+void RequireKeys(const TableData& data, const std::string& table, const std::vector<std::string>& keys) {
+    std::set<std::string> present;
+    for (const Row& row : data.rows) present.insert(std::get<std::string>(row[0]));
+    for (const auto& key : keys)
+        if (!present.count(key)) throw ContentError(table + ": no text for " + key);
 }
 
 std::string Stem(const fs::path& p) { return p.stem().string(); }
@@ -279,11 +293,14 @@ TableData Readings(const ReadingSet& set, KeyCheck validKey, const char* keyRule
         if (r.body.empty()) throw ContentError(file.string() + ": the reading is empty");
         Row row{key};
         for (const auto& h : set.headers) {
+            if (!r.headers.count(h) || r.headers.at(h).empty())
+                throw ContentError(file.string() + ": the header " + h + ": is missing");
             RequireGbk(r.headers.at(h), file.string());
+            RequireWritten(r.headers.at(h), file.string());
             row.emplace_back(r.headers.at(h));
         }
         RequireGbk(r.body, file.string());
-        if (IsPlaceholder(r.body)) ++data.placeholders;
+        RequireWritten(r.body, file.string());
         row.emplace_back(set.scrambled ? ScrambleText(Utf8ToGbk(r.body), kReadingKey, kReadingRounds)
                                        : r.body);
         data.rows.push_back(std::move(row));
@@ -310,11 +327,34 @@ bool IsElementTitle(const std::string& s) {
                        [](char32_t c) { return elements.count(std::u32string(1, c)) > 0; });
 }
 
+// The article series and the last number of each: a1 … a8, b1 … b13, c1 … c9.
+const std::vector<std::pair<std::string, int>> kArticleSeries = {{"a", 8}, {"b", 13}, {"c", 9}};
+
 bool IsArticleCode(const std::string& s) {
-    static const std::map<char, int> last = {{'a', 8}, {'b', 13}, {'c', 9}};
-    if (s.size() < 2 || !last.count(s[0]) || !IsDecimalWithoutLeadingZero(s.substr(1))) return false;
+    if (s.size() < 2 || !IsDecimalWithoutLeadingZero(s.substr(1))) return false;
     const int n = ToInt(s.substr(1));
-    return n >= 1 && n <= last.at(s[0]);
+    for (const auto& [series, last] : kArticleSeries)
+        if (s.substr(0, 1) == series) return n >= 1 && n <= last;
+    return false;
+}
+
+constexpr const char* kElements[] = {"木", "火", "土", "金", "水"};
+
+// Grid numbers beyond 81 read as the number less 80, as often as needed (82 reads as 2,
+// 161 as 81). Each is stored under its own number, up to the largest grid a name can
+// reach: two surname and three given-name characters, each of the most strokes.
+constexpr int kMostNameCharacters = 5;
+
+void ExtendGridReadings(TableData& namefx, const TableData& bihua) {
+    long long most = 0;
+    for (const Row& row : bihua.rows) most = std::max(most, std::get<long long>(row[1]));
+    std::map<int, Cell> first81;
+    for (const Row& row : namefx.rows) first81[ToInt(std::get<std::string>(row[0]))] = row[1];
+    for (int n = 82; n <= kMostNameCharacters * most; ++n) {
+        int same = n;
+        while (same > 81) same -= 80;
+        namefx.rows.push_back({std::to_string(n), first81.at(same)});
+    }
 }
 
 TableData Pictures(const fs::path& root) {
@@ -328,11 +368,13 @@ TableData Pictures(const fs::path& root) {
         dirs.push_back(e.path());
     }
     std::sort(dirs.begin(), dirs.end());
+    std::set<int> articles;
     for (const fs::path& dir : dirs) {
         const std::string code = dir.filename().string();
         if (!IsDecimalWithoutLeadingZero(code) || std::find(kPictureArticles.begin(), kPictureArticles.end(),
                                                             ToInt(code)) == kPictureArticles.end())
             throw ContentError(dir.string() + ": not the code of an illustrated article");
+        articles.insert(ToInt(code));
         std::set<int> pages;
         for (const auto& e : fs::directory_iterator(dir)) {
             const fs::path& p = e.path();
@@ -356,13 +398,22 @@ TableData Pictures(const fs::path& root) {
             std::string picture = ReadFileBytes(isSvg ? svg : png);
             if (isSvg ? picture.find("<svg") == std::string::npos : !picture.starts_with("\x89PNG\r\n\x1a\n"))
                 throw ContentError(where + ": the picture is not " + (isSvg ? "SVG" : "PNG"));
+            const std::string fault =
+                PictureFault(isSvg ? "svg" : "png", picture, kPictureBoxWidth, kPictureBoxHeight);
+            if (!fault.empty()) throw ContentError(where + ": " + fault);
             const ReadingFile text = ParseReadingFile(ReadFileBytes(txt), {}, txt.string());
+            if (text.body.empty()) throw ContentError(txt.string() + ": the page's text is empty");
             RequireGbk(text.body, txt.string());
-            if (IsPlaceholder(text.body)) ++data.placeholders;
+            RequireWritten(text.body, txt.string());
             data.rows.push_back({code, static_cast<long long>(page), std::string(isSvg ? "svg" : "png"),
                                  Blob{std::move(picture)}, text.body});
         }
+        if (pages.empty()) throw ContentError(dir.string() + ": the article has no page");
     }
+    for (int code : kPictureArticles)
+        if (!articles.count(code))
+            throw ContentError(root.string() + ": the illustrated article " + std::to_string(code) +
+                               " has no pages");
     return data;
 }
 
@@ -566,7 +617,7 @@ std::vector<TableCount> BuildContent(const BuildOptions& o) {
                 throw ContentError(where + ": no birth weighs " + row.fields[0]);
             if (!missing.erase(row.fields[0])) throw ContentError(where + ": weight given twice");
             RequireGbk(row.fields[1], where);
-            if (IsPlaceholder(row.fields[1])) ++t.placeholders;
+            RequireWritten(row.fields[1], where);
             t.rows.push_back({row.fields[0], row.fields[1]});
         }
         if (!missing.empty())
@@ -576,8 +627,10 @@ std::vector<TableCount> BuildContent(const BuildOptions& o) {
     const fs::path readings = src / "readings";
     data["namefx"] = Readings(
         {"namefx", readings / "namefx", {}, true},
-        [](const std::string& k) { return IsDecimalWithoutLeadingZero(k) && k != "0"; },
-        "a grid number such as 21");
+        [](const std::string& k) {
+            return IsDecimalWithoutLeadingZero(k) && ToInt(k) >= 1 && ToInt(k) <= 81;
+        },
+        "a grid number from 1 to 81");
     data["sancai"] =
         Readings({"sancai", readings / "sancai", {}, true}, IsElementTitle, "three elements such as 木火土");
     data["shouji"] = Readings(
@@ -591,6 +644,25 @@ std::vector<TableCount> BuildContent(const BuildOptions& o) {
     data["Noter"] =
         Readings({"Noter", src / "articles", {"Tite"}, false}, IsArticleCode, "an article code such as a1");
     data["tuwen"] = Pictures(src / "pictures");
+
+    std::vector<std::string> keys;
+    for (int n = 1; n <= 81; ++n) keys.push_back(std::to_string(n));
+    RequireKeys(data["namefx"], "namefx", keys);
+    ExtendGridReadings(data["namefx"], data["bihua"]);
+    keys.clear();
+    for (const char* heaven : kElements)
+        for (const char* man : kElements)
+            for (const char* earth : kElements) keys.push_back(std::string(heaven) + man + earth);
+    RequireKeys(data["sancai"], "sancai", keys);
+    keys.clear();
+    for (int n = 0; n <= 79; ++n) keys.push_back(std::to_string(n));
+    RequireKeys(data["shouji"], "shouji", keys);
+    for (const auto& table : kStarTables)
+        RequireKeys(data[table], table, std::vector<std::string>(StarSigns().begin(), StarSigns().end()));
+    keys.clear();
+    for (const auto& [series, last] : kArticleSeries)
+        for (int n = 1; n <= last; ++n) keys.push_back(series + std::to_string(n));
+    RequireKeys(data["Noter"], "Noter", keys);
 
     std::map<std::string, long long> expected;
     for (const auto& [table, t] : data) expected[table] = static_cast<long long>(t.rows.size());
@@ -619,7 +691,6 @@ std::vector<TableCount> BuildContent(const BuildOptions& o) {
     }
 
     std::vector<TableCount> counts;
-    for (const TableSpec& t : Schema())
-        counts.push_back({t.file, t.table, expected[t.table], data[t.table].placeholders});
+    for (const TableSpec& t : Schema()) counts.push_back({t.file, t.table, expected[t.table]});
     return counts;
 }

@@ -20,7 +20,6 @@ struct TableCount {
     std::string file;
     std::string table;
     long long rows = 0;
-    long long placeholders = 0;  // rows whose text still stands in for a reading
 };
 
 std::vector<TableCount> BuildContent(const BuildOptions& options);

@@ -1,5 +1,6 @@
 // kelvaro-content: builds dream.dll, VorFile.dll and VorBirth.dll from the content sources.
 //   kelvaro-content --sources DIR --unihan DIR --out DIR
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -7,6 +8,9 @@
 #include "content/Builder.h"
 
 int main(int argc, char** argv) {
+    // The picture pages are drawn once as the viewer draws them, without a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     BuildOptions options;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--sources")) {
@@ -24,14 +28,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        long long placeholders = 0;
-        for (const TableCount& t : BuildContent(options)) {
-            std::printf("%-12s %-9s %6lld rows", t.file.c_str(), t.table.c_str(), t.rows);
-            if (t.placeholders) std::printf(" (%lld placeholders)", t.placeholders);
-            std::printf("\n");
-            placeholders += t.placeholders;
-        }
-        if (placeholders) std::printf("%lld rows still hold placeholder texts\n", placeholders);
+        for (const TableCount& t : BuildContent(options))
+            std::printf("%-12s %-9s %6lld rows\n", t.file.c_str(), t.table.c_str(), t.rows);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kelvaro-content: error: %s\n", e.what());
         return 1;

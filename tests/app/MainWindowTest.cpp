@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 #include "app/ResultPane.h"
 #include "app/Unt_Main.h"
@@ -469,6 +471,50 @@ TEST_F(MainWindow, ExitCommandsEndTheProgram) {
         EXPECT_EQ(QCoreApplication::exec(), 0) << variant;
         EXPECT_FALSE(window->isVisible()) << variant;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, EveryStarSignArticleReachesThePaneWithoutParagraphMarks) {
+    ScopedProgramDir content(KELVARO_BIN_DIR);  // the built content files
+    window->show();
+    window->findChild<QLineEdit*>("NameA")->setText("王");
+    window->findChild<QLineEdit*>("NameB")->setText("芳");
+    auto* signs = Child<QComboBox>("StarSign");
+    // The entries of the command menu's 星座 group, fired as a click would.
+    auto* more = Child<QMenu>("commandMenu");
+    QMenu* starMenu = nullptr;
+    for (QAction* a : more->actions())
+        if (a->text() == "星座(&Z)") starMenu = a->menu();
+    ASSERT_NE(starMenu, nullptr);
+    auto entry = [&](const char* caption) -> QAction* {
+        for (QAction* a : starMenu->actions())
+            if (a->text() == QString::fromUtf8(caption)) return a;
+        return nullptr;
+    };
+    const char* entries[] = {"情商解析", "星座实力", "星座名人", "身体保健", "五大建议", "星座缺陷"};
+    std::set<QString> seen;
+    for (int i = 1; i < signs->count(); ++i) {
+        signs->setCurrentIndex(i);
+        for (const char* name : entries) {
+            window->Result().Clear();
+            QAction* action = entry(name);
+            ASSERT_NE(action, nullptr) << name;
+            action->trigger();
+            const QStringList lines = window->Result().Lines();
+            const QString where = signs->currentText() + " " + QString::fromUtf8(name);
+            ASSERT_GT(lines.size(), 3) << where.toStdString();
+            EXPECT_EQ(lines[0], "王芳,您的星座为" + signs->currentText() + "...") << where.toStdString();
+            const QString article = lines.mid(3).join("\n");
+            EXPECT_FALSE(article.contains("<p>") || article.contains("</p>")) << where.toStdString();
+            EXPECT_GE(article.size(), 300) << where.toStdString();
+            EXPECT_TRUE(seen.insert(article).second) << where.toStdString() << " repeats another article";
+        }
+    }
+    EXPECT_EQ(seen.size(), 72u);
+    EXPECT_TRUE(fake.errors.isEmpty());
 }
 
 }  // namespace

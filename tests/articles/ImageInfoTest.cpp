@@ -254,7 +254,7 @@ TEST_F(IllustratedWindow, EveryPageUpToFifteenCanBeReached) {
     EXPECT_EQ(RedButtons(w), std::vector<int>{7});
 }
 
-TEST_F(IllustratedWindow, ArticleWithoutPagesShowsAnEmptyPageAndGoesNowhere) {
+TEST_F(IllustratedWindow, ArticleWithoutPagesSaysSoAndGoesNowhere) {
     TImageInfoLoad* w = ShowIllustratedArticle(7, QStringLiteral("家居风水开运方法 [图]"));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
@@ -265,6 +265,10 @@ TEST_F(IllustratedWindow, ArticleWithoutPagesShowsAnEmptyPageAndGoesNowhere) {
     EXPECT_TRUE(Child<TFrameButton>(w, "RzBitBtn1").isEnabled());
     EXPECT_EQ(FrontPage(w), "TabSheet1");
     EXPECT_TRUE(Child<QLabel>(w, "Image1").pixmap().isNull());
+    // A word in the text box instead of a grey page; the box stays a page's box.
+    EXPECT_TRUE(
+        Child<QPlainTextEdit>(w, "RzMemo1").toPlainText().contains(QStringLiteral("没有可以显示的页面")));
+    EXPECT_TRUE(Child<QPlainTextEdit>(w, "RzMemo1").isVisible());
     EXPECT_TRUE(fake.infos.isEmpty());
     EXPECT_TRUE(fake.errors.isEmpty());
 }

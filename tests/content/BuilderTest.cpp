@@ -3,6 +3,9 @@
 #include <lzma.h>
 #include <sqlite3.h>
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,7 +44,26 @@ std::string Day(const std::string& date, const std::string& jishi = "") {
            "\n";
 }
 
-const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of a picture";
+// A picture the builder accepts: a size within the picture box and something drawn.
+std::string Svg(int width = 40, int height = 20) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
+           std::to_string(height) +
+           "\"><rect x=\"2\" y=\"2\" width=\"10\" height=\"10\" fill=\"#003c74\"/></svg>";
+}
+
+std::string Png(int width = 30, int height = 20) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(0, 60, 116));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+const char* const kElementNames[] = {"木", "火", "土", "金", "水"};
+const char* const kSigns[] = {"白羊座", "金牛座", "双子座", "巨蟹座", "狮子座", "处女座",
+                              "天秤座", "天蝎座", "射手座", "摩羯座", "水瓶座", "双鱼座"};
 
 // A complete, valid source folder for the three days 2024-02-09 .. 2024-02-11.
 class SourceFolder : public ::testing::Test {
@@ -52,14 +74,33 @@ public:
             Put(f, ReadFile((real / f).string()));
         Put("huangdao.tsv.xz",
             Xz(std::string(kHeader) + Day("2024-02-09") + Day("2024-02-10") + Day("2024-02-11")));
+        // Every key the program can ask for has its text; a few carry texts the tests read back.
+        for (int n = 1; n <= 81; ++n)
+            Put("readings/namefx/" + std::to_string(n) + ".txt", "第" + std::to_string(n) + "数");
         Put("readings/namefx/21.txt", "\n大吉之数，\n名利双收。\n\n");
+        for (const char* a : kElementNames)
+            for (const char* b : kElementNames)
+                for (const char* c : kElementNames)
+                    Put(std::string("readings/sancai/") + a + b + c + ".txt", std::string(a) + b + c);
         Put("readings/sancai/木火土.txt", "木生火，火生土。");
+        for (int n = 0; n <= 79; ++n)
+            Put("readings/shouji/" + std::to_string(n) + ".txt",
+                "title: 数\njx: 吉\n\n第" + std::to_string(n) + "号");
         Put("readings/shouji/78.txt", "title: 大展鸿图\njx: 吉\n\n信用得固，名利双收。\n");
-        Put("readings/ndeq/白羊座.txt", "白羊座的情商。");
+        for (const char* table : {"ndeq", "aiqing", "mingren", "baojian", "qingxv", "shiye"})
+            for (const char* sign : kSigns)
+                Put(std::string("readings/") + table + "/" + sign + ".txt", std::string(sign) + table);
+        for (const auto& [series, last] : {std::pair{"a", 8}, {"b", 13}, {"c", 9}})
+            for (int n = 1; n <= last; ++n)
+                Put(std::string("articles/") + series + std::to_string(n) + ".txt",
+                    std::string("Tite: 文章\n\n") + series + std::to_string(n));
         Put("articles/a1.txt", "Tite: 姓名原理\n\n第一行\n第二行\n");
-        Put("pictures/16/1.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+        for (int code : kPictureArticles) {
+            Put("pictures/" + std::to_string(code) + "/1.svg", Svg());
+            Put("pictures/" + std::to_string(code) + "/1.txt", "第" + std::to_string(code) + "篇");
+        }
         Put("pictures/16/1.txt", "第一页");
-        Put("pictures/16/2.png", kPng);
+        Put("pictures/16/2.png", Png());
         Put("pictures/16/2.txt", "第二页");
         options.sources = src;
         options.unihan = KELVARO_UNIHAN_DIR;
@@ -100,51 +141,58 @@ public:
 
 TEST_F(SourceFolder, BuildsEveryTableFromTheSources) {
     const auto counts = BuildContent(options);
-    std::map<std::string, long long> rows, placeholders;
-    for (const auto& c : counts) {
-        rows[c.table] = c.rows;
-        placeholders[c.table] = c.placeholders;
-    }
+    std::map<std::string, long long> rows;
+    for (const auto& c : counts) rows[c.table] = c.rows;
     EXPECT_EQ(counts.size(), 18u);
     EXPECT_GT(rows["bihua"], 20);
-    EXPECT_EQ(rows, (std::map<std::string, long long>{{"shouji", 1},
+    const long long mostStrokes = std::stoll(Rows("VorFile.dll", "select max(num) from bihua")[0][0]);
+    EXPECT_GT(mostStrokes, 40);
+    EXPECT_EQ(rows, (std::map<std::string, long long>{{"shouji", 80},
                                                       {"chenggu1", 120},
                                                       {"chenggu2", 12},
                                                       {"chenggu3", 30},
                                                       {"chenggu4", 24},
                                                       {"chenggu", 52},
                                                       {"bihua", rows["bihua"]},
-                                                      {"namefx", 1},
-                                                      {"sancai", 1},
-                                                      {"ndeq", 1},
-                                                      {"aiqing", 0},
-                                                      {"mingren", 0},
-                                                      {"baojian", 0},
-                                                      {"qingxv", 0},
-                                                      {"shiye", 0},
+                                                      {"namefx", 5 * mostStrokes},
+                                                      {"sancai", 125},
+                                                      {"ndeq", 12},
+                                                      {"aiqing", 12},
+                                                      {"mingren", 12},
+                                                      {"baojian", 12},
+                                                      {"qingxv", 12},
+                                                      {"shiye", 12},
                                                       {"huangdao", 3},
-                                                      {"tuwen", 2},
-                                                      {"Noter", 1}}));
-    EXPECT_EQ(placeholders["chenggu"], 52);
-    EXPECT_EQ(placeholders["namefx"], 0);
+                                                      {"tuwen", 21},
+                                                      {"Noter", 30}}));
     for (const char* f : {"dream.dll", "VorFile.dll", "VorBirth.dll"}) {
         EXPECT_TRUE(fs::exists(options.out / f)) << f;
         EXPECT_FALSE(fs::exists(options.out / (std::string(f) + ".partial"))) << f;
     }
 
     // Readings are stored scrambled from their GBK bytes, trimmed of blank lines.
-    const auto namefx = Rows("VorFile.dll", "select num, content from namefx");
-    ASSERT_EQ(namefx.size(), 1u);
-    EXPECT_EQ(namefx[0][0], "21");
-    EXPECT_EQ(GbkToUtf8(UnscrambleText(namefx[0][1], kReadingKey, kReadingRounds)), "大吉之数，\n名利双收。");
-    EXPECT_EQ(Rows("dream.dll", "select num, title, jx, content from shouji"),
+    const auto namefx = [&](const std::string& num) {
+        const auto r = Rows("VorFile.dll", "select content from namefx where num = '" + num + "'");
+        return r.size() == 1 ? GbkToUtf8(UnscrambleText(r[0][0], kReadingKey, kReadingRounds)) : "(none)";
+    };
+    EXPECT_EQ(namefx("21"), "大吉之数，\n名利双收。");
+    // Beyond 81 a number reads as the number less 80, as often as it takes, up to the
+    // largest grid five characters of the most strokes reach.
+    const std::pair<std::string, std::string> beyond[] = {{"82", "第2数"},
+                                                          {"101", "大吉之数，\n名利双收。"},
+                                                          {"161", "第81数"},
+                                                          {"162", "第2数"},
+                                                          {std::to_string(5 * mostStrokes + 1), "(none)"}};
+    for (const auto& [num, text] : beyond) EXPECT_EQ(namefx(num), text) << num;
+    EXPECT_NE(namefx(std::to_string(5 * mostStrokes)), "(none)");
+    EXPECT_EQ(Rows("dream.dll", "select num, title, jx, content from shouji where num = '78'"),
               (std::vector<std::vector<std::string>>{{"78", "大展鸿图", "吉", "信用得固，名利双收。"}}));
-    EXPECT_EQ(Rows("VorBirth.dll", "select Cid, Tite, content from Noter"),
+    EXPECT_EQ(Rows("VorBirth.dll", "select Cid, Tite, content from Noter where Cid = 'a1'"),
               (std::vector<std::vector<std::string>>{{"a1", "姓名原理", "第一行\n第二行"}}));
     EXPECT_EQ(
-        Rows("VorFile.dll", "select code, page, format, content from tuwen order by page"),
+        Rows("VorFile.dll", "select code, page, format, content from tuwen where code = '16' order by page"),
         (std::vector<std::vector<std::string>>{{"16", "1", "svg", "第一页"}, {"16", "2", "png", "第二页"}}));
-    EXPECT_EQ(Rows("VorFile.dll", "select picture from tuwen where page = 2")[0][0], kPng);
+    EXPECT_EQ(Rows("VorFile.dll", "select picture from tuwen where code = '16' and page = 2")[0][0], Png());
     EXPECT_EQ(Rows("VorFile.dll", "select gn from huangdao order by gn"),
               (std::vector<std::vector<std::string>>{{"2024-02-09"}, {"2024-02-10"}, {"2024-02-11"}}));
     // Weights are numbers in liang; keys are text.
@@ -255,14 +303,72 @@ const Fault kFaults[] = {
      "needs 60 years, 12 months, 30 days and 12 hours"},
     {"a picture page gap",
      [](SourceFolder& s) {
-         s.Put("pictures/16/4.svg", "<svg/>");
+         s.Put("pictures/16/4.svg", Svg());
          s.Put("pictures/16/4.txt", "x");
      },
      "without a gap"},
-    {"a page with two pictures", [](SourceFolder& s) { s.Put("pictures/16/1.png", kPng); },
+    {"a page with two pictures", [](SourceFolder& s) { s.Put("pictures/16/1.png", Png()); },
      "needs one picture"},
-    {"a page without text", [](SourceFolder& s) { s.Put("pictures/16/3.svg", "<svg/>"); }, "has no text"},
+    {"a page without text", [](SourceFolder& s) { s.Put("pictures/16/3.svg", Svg()); }, "has no text"},
+    {"a page whose text is blank", [](SourceFolder& s) { s.Put("pictures/16/2.txt", "\n \n"); },
+     "the page's text is empty"},
     {"a picture that is no PNG", [](SourceFolder& s) { s.Put("pictures/16/2.png", "GIF89a"); }, "is not PNG"},
+    {"a PNG that does not load", [](SourceFolder& s) { s.Put("pictures/16/2.png", Png().substr(0, 30)); },
+     "does not load"},
+    {"an SVG that does not parse", [](SourceFolder& s) { s.Put("pictures/3/1.svg", "<svg><rect></svg>"); },
+     "does not parse"},
+    {"an SVG without a size",
+     [](SourceFolder& s) { s.Put("pictures/3/1.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"); },
+     "has no size"},
+    {"an SVG wider than the box", [](SourceFolder& s) { s.Put("pictures/3/1.svg", Svg(653, 100)); },
+     "larger than the box of 652×302"},
+    {"a PNG taller than the box", [](SourceFolder& s) { s.Put("pictures/16/2.png", Png(100, 303)); },
+     "larger than the box"},
+    {"an SVG that draws nothing",
+     [](SourceFolder& s) {
+         s.Put("pictures/3/1.svg",
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect width=\"9\" "
+               "height=\"9\" fill=\"none\"/></svg>");
+     },
+     "draws nothing"},
+    {"an illustrated article without pages",
+     [](SourceFolder& s) { fs::remove_all(s.src / "pictures" / "21"); }, "article 21 has no pages"},
+    {"an illustrated article folder left empty",
+     [](SourceFolder& s) {
+         fs::remove(s.src / "pictures/21/1.svg");
+         fs::remove(s.src / "pictures/21/1.txt");
+     },
+     "the article has no page"},
+    {"a placeholder reading",
+     [](SourceFolder& s) { s.Put("readings/namefx/9.txt", "【占位】第九数的解说尚未收录。"); },
+     "9.txt: a placeholder stands where the text belongs"},
+    {"a placeholder bone-weight reading",
+     [](SourceFolder& s) {
+         std::string t = ReadFile((s.src / "readings/chenggu.tsv").string());
+         const size_t at = t.find("\n45\t") + 4;
+         t.insert(at, "【占位】");
+         s.Put("readings/chenggu.tsv", t);
+     },
+     "a placeholder stands where the text belongs"},
+    {"a placeholder article title",
+     [](SourceFolder& s) { s.Put("articles/b3.txt", "Tite: 【占位】\n\n正文"); }, "a placeholder stands"},
+    {"a placeholder picture text",
+     [](SourceFolder& s) { s.Put("pictures/9/1.txt", "【占位】此页尚未写成。"); }, "a placeholder stands"},
+    {"a grid number without its reading",
+     [](SourceFolder& s) { fs::remove(s.src / "readings/namefx/17.txt"); }, "namefx: no text for 17"},
+    {"a grid reading past 81", [](SourceFolder& s) { s.Put("readings/namefx/82.txt", "x"); },
+     "a grid number from 1 to 81"},
+    {"a three-talent title without its reading",
+     [](SourceFolder& s) { fs::remove(s.src / "readings/sancai/水水水.txt"); }, "sancai: no text for 水水水"},
+    {"a mobile key without its reading", [](SourceFolder& s) { fs::remove(s.src / "readings/shouji/0.txt"); },
+     "shouji: no text for 0"},
+    {"a star sign without its article",
+     [](SourceFolder& s) { fs::remove(s.src / "readings/mingren/双鱼座.txt"); },
+     "mingren: no text for 双鱼座"},
+    {"an article code without its article", [](SourceFolder& s) { fs::remove(s.src / "articles/b13.txt"); },
+     "Noter: no text for b13"},
+    {"an article without a title", [](SourceFolder& s) { s.Put("articles/c2.txt", "风水常识的正文"); },
+     "c2.txt: the header Tite: is missing"},
     {"an illustrated code no menu opens", [](SourceFolder& s) { s.Put("pictures/19/1.txt", "x"); },
      "not the code of an illustrated article"},
     {"an override of a character GBK lacks",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Bihua.h"
+#include "numerology/Grids.h"
 #include "numerology/Unscramble.h"
 #include "store/ConnStr.h"
 #include "store/JetSql.h"
@@ -20,6 +21,15 @@
 #endif
 
 namespace {
+
+// Chinese characters of a UTF-8 text, the measure the written texts are held to.
+size_t HanziCount(const std::string& utf8) {
+    size_t n = 0;
+    for (char32_t c : CodePointsOf(utf8)) n += c >= 0x4E00 && c <= 0x9FFF;
+    return n;
+}
+
+bool IsWritten(const std::string& text) { return !text.empty() && !text.starts_with("【占位】"); }
 
 class BuiltContent : public ::testing::Test {
 protected:
@@ -351,14 +361,14 @@ TEST_F(BuiltContent, StoredReadingsUnscrambleToText) {
 
     const std::string sancai =
         One(GetFileConnStr(), "Select content from sancai where title = " + Quote("木木木") + " ");
-    EXPECT_NE(GbkToUtf8(UnscrambleText(sancai, kReadingKey, kReadingRounds)).find("木木木"),
+    EXPECT_NE(GbkToUtf8(UnscrambleText(sancai, kReadingKey, kReadingRounds)).find("三格同属木"),
               std::string::npos);
     EXPECT_FALSE(
         LookupRow(GetFileConnStr(), "Select content from namefx where num = " + Quote("01")).has_value());
 }
 
 TEST_F(BuiltContent, EveryProgramStatementRuns) {
-    // The tables whose readings come later exist with their columns: the statements run.
+    // Every table the program reads exists with the columns its statement names.
     const std::pair<std::string, std::string> statements[] = {
         {GetDreamConnStr(), "select title,jx,content from shouji where num = " + Quote("78")},
         {GetBirthConnStr(), "select Tite,content from Noter where Cid = " + Quote("a1")},
@@ -373,6 +383,111 @@ TEST_F(BuiltContent, EveryProgramStatementRuns) {
         {GetDreamConnStr(), "Select content from chenggu where weight =" + Quote("O'K")},
     };
     for (const auto& [conn, sql] : statements) EXPECT_NO_THROW(LookupRow(conn, sql)) << sql;
+}
+
+// ---- Every key the program can ask for reaches a written text ---------------------------
+
+TEST_F(BuiltContent, EveryGridNumberANameReachesHasItsReading) {
+    // The largest grid comes from the program's own grid rule: two surname and three
+    // given-name characters, each of the most strokes any character has.
+    const int most = std::stoi(One(GetFileConnStr(), "select max(num) from bihua"));
+    const StrokeLookup heaviest = [&](std::string_view) { return most; };
+    int largest = 0;
+    for (const char* surname : {"\xD5\xC5", "\xCB\xBE\xC2\xED"})
+        for (const char* given : {"\xC8\xFD", "\xC8\xFD\xC8\xFD", "\xC8\xFD\xC8\xFD\xC8\xFD"})
+            for (int grid : {kTianGe, kDiGe, kRenGe, kZongGe, kWaiGe})
+                largest = std::max(largest, GetGridNum(surname, given, grid, heaviest));
+    ASSERT_EQ(largest, 5 * most);
+    std::map<int, std::string> readings;
+    for (int n = 1; n <= largest; ++n) {
+        const auto row = LookupRow(GetFileConnStr(), NamefxStatement(n));
+        ASSERT_TRUE(row.has_value()) << n;
+        int bad = -1;
+        readings[n] = ShownReading((*row)[0], &bad);
+        EXPECT_EQ(bad, 0) << n;
+        if (n <= 81) {
+            EXPECT_TRUE(IsWritten(readings[n])) << n;
+            EXPECT_GE(HanziCount(readings[n]), 60u) << n;
+            // Its traditional name and class come first: "太极之数（吉）：…".
+            const size_t open = readings[n].find("之数（");
+            EXPECT_TRUE(open != std::string::npos && open < 30) << n << ": " << readings[n];
+        } else {
+            EXPECT_EQ(readings[n], readings[n - 80]) << n;
+        }
+    }
+    EXPECT_FALSE(LookupRow(GetFileConnStr(), NamefxStatement(largest + 1)).has_value());
+}
+
+TEST_F(BuiltContent, EveryThreeTalentTitleHasItsGradedReading) {
+    std::set<std::string> titles;
+    for (int heaven : {1, 3, 5, 7, 9})
+        for (int man : {1, 3, 5, 7, 9})
+            for (int earth : {1, 3, 5, 7, 9}) titles.insert(GetElementTitle(heaven, man, earth));
+    ASSERT_EQ(titles.size(), 125u);
+    for (const auto& title : titles) {
+        const auto row = LookupRow(GetFileConnStr(), SancaiStatement(title));
+        ASSERT_TRUE(row.has_value()) << title;
+        const std::string reading = ShownReading(TrimSpaces((*row)[0]), nullptr);
+        EXPECT_GE(HanziCount(reading), 50u) << title;
+        const std::string grade = reading.substr(0, reading.find("："));
+        EXPECT_TRUE((std::set<std::string>{"大吉", "吉", "中吉", "半吉", "凶", "大凶"}.count(grade)))
+            << title << ": " << reading;
+    }
+}
+
+TEST_F(BuiltContent, EveryMobileKeyHasTitleLuckAndReading) {
+    std::set<std::string> contents;
+    for (int key = 0; key <= 79; ++key) {
+        const auto row = LookupRow(GetDreamConnStr(), "select title,jx,content from shouji where num = " +
+                                                          Quote(std::to_string(key)));
+        ASSERT_TRUE(row.has_value() && row->size() == 3) << key;
+        EXPECT_TRUE(IsWritten((*row)[0]) && IsWritten((*row)[1])) << key;
+        EXPECT_GE(HanziCount((*row)[2]), 30u) << key;
+        EXPECT_TRUE(contents.insert((*row)[2]).second) << key << " repeats another key's reading";
+    }
+}
+
+TEST_F(BuiltContent, EveryStarSignArticleIsWritten) {
+    const char* signs[] = {"白羊座", "金牛座", "双子座", "巨蟹座", "狮子座", "处女座",
+                           "天秤座", "天蝎座", "射手座", "摩羯座", "水瓶座", "双鱼座"};
+    for (const char* table : {"ndeq", "aiqing", "mingren", "baojian", "qingxv", "shiye"})
+        for (const char* sign : signs) {
+            const std::string text = One(GetFileConnStr(), std::string("select content from ") + table +
+                                                               " where title = " + Quote(sign));
+            EXPECT_TRUE(IsWritten(text)) << table << " " << sign;
+            EXPECT_GE(HanziCount(text), 300u) << table << " " << sign;
+            EXPECT_NE(text.find("<p>"), std::string::npos) << table << " " << sign;
+        }
+}
+
+TEST_F(BuiltContent, EveryArticleCodeHasItsTitledArticle) {
+    std::vector<std::string> codes;
+    for (int n = 1; n <= 8; ++n) codes.push_back("a" + std::to_string(n));
+    for (int n = 1; n <= 13; ++n) codes.push_back("b" + std::to_string(n));
+    for (int n = 1; n <= 9; ++n) codes.push_back("c" + std::to_string(n));
+    std::set<std::string> titles;
+    for (const auto& code : codes) {
+        const auto row =
+            LookupRow(GetBirthConnStr(), "select Tite,content from Noter where Cid = " + Quote(code));
+        ASSERT_TRUE(row.has_value() && row->size() == 2) << code;
+        EXPECT_TRUE(IsWritten((*row)[0]) && titles.insert((*row)[0]).second) << code << ": " << (*row)[0];
+        EXPECT_GE(HanziCount((*row)[1]), 600u) << code;
+    }
+    EXPECT_EQ(One(GetBirthConnStr(), "select Tite from Noter where Cid = 'c9'"), "七項陽宅应注意事項");
+}
+
+TEST_F(BuiltContent, EveryIllustratedArticleHasItsPages) {
+    for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21}) {
+        const auto pages =
+            All(GetFileConnStr(), "select page,format,picture,content from tuwen where code = " +
+                                      Quote(std::to_string(code)) + " order by page");
+        EXPECT_GE(pages.size(), 3u) << code;
+        EXPECT_LE(pages.size(), 8u) << code;
+        for (const auto& page : pages) {
+            EXPECT_TRUE(IsWritten(page[3])) << code << "/" << page[0];
+            EXPECT_GE(HanziCount(page[3]), 80u) << code << "/" << page[0];
+        }
+    }
 }
 
 TEST_F(BuiltContent, IllustratedPagesHoldPictureAndText) {
