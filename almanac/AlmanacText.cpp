@@ -32,12 +32,16 @@ std::string AlmanacKey(std::string_view year, std::string_view month, std::strin
 }
 
 DateTextCheck CheckDateTexts(std::string_view year, std::string_view month, std::string_view day,
-                             const std::function<bool(const std::string& key)>& readsAsDate) {
+                             const std::function<std::optional<int>(const std::string& key)>& yearOfDate) {
     if (Trim(year).empty()) return {DateTextFault::NoYear, {}};
     if (Trim(month).empty()) return {DateTextFault::NoMonth, {}};
     if (Trim(day).empty()) return {DateTextFault::NoDay, {}};
     DateTextCheck check{DateTextFault::None, AlmanacKey(year, month, day)};
-    if (!readsAsDate(check.key)) check.fault = DateTextFault::NotADate;
+    const std::optional<int> y = yearOfDate(check.key);
+    if (!y)
+        check.fault = DateTextFault::NotADate;
+    else if (*y < kFirstAlmanacYear || *y > kLastAlmanacYear)
+        check.fault = DateTextFault::OutsideAlmanac;
     return check;
 }
 
@@ -51,6 +55,9 @@ std::string DateTextMessage(DateTextFault fault) {
             return "请选择日!";
         case DateTextFault::NotADate:
             return "请选择有效的日期!";
+        case DateTextFault::OutsideAlmanac:
+            return "黄历只收录" + std::to_string(kFirstAlmanacYear) + "年至" +
+                   std::to_string(kLastAlmanacYear) + "年的日期，请重新选择!";
         case DateTextFault::None:
             break;
     }

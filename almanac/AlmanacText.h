@@ -3,12 +3,17 @@
 // statement built from them, and the labelled lines made of a found `huangdao` row.
 // Texts are UTF-8.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The years the shipped almanac holds, those of the calendar.
+inline constexpr int kFirstAlmanacYear = 1901;
+inline constexpr int kLastAlmanacYear = 2050;
+
 // What is wrong with the year, month and day texts, in the order they are checked.
-enum class DateTextFault { None, NoYear, NoMonth, NoDay, NotADate };
+enum class DateTextFault { None, NoYear, NoMonth, NoDay, NotADate, OutsideAlmanac };
 
 struct DateTextCheck {
     DateTextFault fault = DateTextFault::None;
@@ -20,10 +25,11 @@ struct DateTextCheck {
 std::string AlmanacKey(std::string_view year, std::string_view month, std::string_view day);
 
 // Checks the texts in order: year, month and day present, then the key read as a date by
-// `readsAsDate` (the program's short date format). The first failure wins; `readsAsDate`
-// is asked only when all three texts are present.
+// `yearOfDate` (the year of the date the key reads as, nullopt when it is none), then that
+// year among the almanac's. The first failure wins; `yearOfDate` is asked only when all
+// three texts are present.
 DateTextCheck CheckDateTexts(std::string_view year, std::string_view month, std::string_view day,
-                             const std::function<bool(const std::string& key)>& readsAsDate);
+                             const std::function<std::optional<int>(const std::string& key)>& yearOfDate);
 
 // The information message of a fault; empty for DateTextFault::None.
 std::string DateTextMessage(DateTextFault fault);

@@ -25,6 +25,7 @@
 #include "platform/RunCommand.h"
 #include "store/ConnStr.h"
 #include "store/Errors.h"
+#include "store/JetSql.h"
 #include "text/Convert.h"
 
 namespace {
@@ -56,7 +57,7 @@ const char16_t* const kGlossary[] = {
     u"移柩 ：行葬仪时、将棺木移出屋外之事 ",
     u"订盟 ：订婚仪式的一种，俗称小聘(订) ",
     u"拆卸 ：拆掉建筑物 ",
-    u"立卷 ：订立各种契约互相买卖之事 ",
+    u"立券 ：订立各种契约互相买卖之事 ",
     u"交易 ：订立各种契约互相买卖之事 ",
     u"求嗣 ：指向神明祈求后嗣(子孙)之意 ",
     u"上梁 ：装上建筑物屋顶的梁，同架马 ",
@@ -140,7 +141,14 @@ PageSettings AlmanacPage() {
     return page;
 }
 
-bool ReadsAsDate(const std::string& key) { return ParseShortDate(QString::fromStdString(key)).has_value(); }
+// The key goes into the statement as it stands, so it must read as a date both by the
+// program's date format and by the database's date literal: a blank such as U+3000 or a
+// no-break space around a number passes neither.
+std::optional<int> YearOfDate(const std::string& key) {
+    const std::optional<QDate> date = ParseShortDate(QString::fromStdString(key));
+    if (!date || CanonicalDateText(key).empty()) return std::nullopt;
+    return date->year();
+}
 
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
@@ -169,7 +177,7 @@ TFormHuangdao::TFormHuangdao(QWidget* parent) : QWidget(parent) {
 
     RzGroupBox2 = AddFrame(panel, "RzGroupBox2", {4, 0, 593, 61}, QString());
     AddLabel(RzGroupBox2, "RzLabel1", 16, 16, 0, QStringLiteral("选择黄历："), plain);
-    SYear = AddDateBox(RzGroupBox2, "SYear", {79, 11, 54, 20}, 2010, 2020, 4);
+    SYear = AddDateBox(RzGroupBox2, "SYear", {79, 11, 54, 20}, kFirstAlmanacYear, kLastAlmanacYear, 4);
     AddLabel(RzGroupBox2, "Label15", 137, 16, 0, QStringLiteral("年"), plain);
     SMonth = AddDateBox(RzGroupBox2, "SMonth", {152, 11, 41, 20}, 1, 12, 2);
     AddLabel(RzGroupBox2, "Label16", 194, 16, 0, QStringLiteral("月"), plain);
@@ -219,9 +227,9 @@ TFormHuangdao::~TFormHuangdao() = default;
 void TFormHuangdao::FormCreate() { ADOQuery1.SetConnectionString(GetFileConnStr()); }
 
 void TFormHuangdao::SetDateTexts(const QString& year, const QString& month, const QString& day) {
-    SYear->setEditText(year);
-    SMonth->setEditText(month);
-    Sday->setEditText(day);
+    SetDateBoxText(SYear, year);
+    SetDateBoxText(SMonth, month);
+    SetDateBoxText(Sday, day);
 }
 
 void TFormHuangdao::showEvent(QShowEvent* event) {
@@ -241,7 +249,7 @@ void TFormHuangdao::FormShow() {
     } boxes[] = {{SYear, "yyyy"}, {SMonth, "MM"}, {Sday, "dd"}};
     for (const auto& b : boxes) {
         if (Trim(Utf8(b.box->currentText())).empty())
-            b.box->setEditText(today.toString(QLatin1String(b.format)));
+            SetDateBoxText(b.box, today.toString(QLatin1String(b.format)));
     }
     RzBitBtn1Click();
 }
@@ -270,9 +278,12 @@ void TFormHuangdao::RzBitBtn1Click() {
 void TFormHuangdao::RzBitBtn3Click() {
     const QString text = Memo1->toPlainText();
     if (Trim(Utf8(text)).empty()) return;
-    // The header names the day: the caption and the summary line, date first.
+    // The page says which day it is for: the summary line heads the entry and the header.
     const QString day = Label1->text().trimmed();
-    Sys().printing->PrintLines(text.split(u'\n'), AlmanacPage(),
+    QStringList lines;
+    if (!Label1->text().isEmpty()) lines << Label1->text() << QString();
+    lines << text.split(u'\n');
+    Sys().printing->PrintLines(lines, AlmanacPage(),
                                day.isEmpty() ? windowTitle() : windowTitle() + QStringLiteral("  ") + day);
 }
 
@@ -283,8 +294,17 @@ void TFormHuangdao::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void SetDateBoxText(QComboBox* box, const QString& text) {
+    // A text that is an item selects it, so the opened list shows where it stands.
+    const int item = box->findText(text, Qt::MatchExactly);
+    if (item >= 0)
+        box->setCurrentIndex(item);
+    else
+        box->setEditText(text);
+}
+
 std::optional<std::string> CheckAlmanacTexts(const QString& year, const QString& month, const QString& day) {
-    const DateTextCheck check = CheckDateTexts(Utf8(year), Utf8(month), Utf8(day), ReadsAsDate);
+    const DateTextCheck check = CheckDateTexts(Utf8(year), Utf8(month), Utf8(day), YearOfDate);
     if (check.fault != DateTextFault::None) {
         ShowInfo(QString::fromStdString(DateTextMessage(check.fault)));
         return std::nullopt;

@@ -55,6 +55,10 @@ private:
     Query ADOQuery1;
 };
 
+// Writes a date text into a date box (here and in the main window's top panel), selecting
+// the list item that has the text.
+void SetDateBoxText(QComboBox* box, const QString& text);
+
 // The check of the "查询" button and of "测算": on a fault shows its message with ShowInfo
 // and returns nullopt; otherwise returns the key (UTF-8).
 std::optional<std::string> CheckAlmanacTexts(const QString& year, const QString& month, const QString& day);

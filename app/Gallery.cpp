@@ -138,7 +138,8 @@ std::vector<GalleryShot> GalleryShots() {
          [](TFrmmain& m) -> QWidget* {
              m.OpenBoneWeight();
              auto* w = qobject_cast<TFrmgzfx*>(m.ToolWindow(CommandKind::BoneWeight));
-             if (w) w->RunReadingFor("1984", "正", "初一", "0");
+             // Born 5 June 2016 (丙申年五月初一) at one o'clock: 2两1钱, the lightest weight.
+             if (w) w->RunReadingForSolarDate(QDate(2016, 6, 5), "1");
              return w;
          }},
         {QStringLiteral("baby-sex"),

@@ -17,6 +17,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "almanac/AlmanacText.h"
 #include "almanac/huangdao.h"
 #include "app/MakerInfo.h"
 #include "app/PicturePanel.h"
@@ -265,7 +266,7 @@ void TFrmmain::UnbindHintedEntries() {
 
 void TFrmmain::BuildTopPanel(QWidget* top) {
     AddLabel(top, QStringLiteral("选择黄历："), 479, kRow1LabelTop);
-    SYear = AddCombo(top, "SYear", 537, 54, 2010, 2020, 4);
+    SYear = AddCombo(top, "SYear", 537, 54, kFirstAlmanacYear, kLastAlmanacYear, 4);
     AddLabel(top, QStringLiteral("年"), 594, kRow1LabelTop);
     SMonth = AddCombo(top, "SMonth", 609, 42, 1, 12, 2);
     AddLabel(top, QStringLiteral("月"), 653, kRow1LabelTop);
@@ -476,7 +477,7 @@ void TFrmmain::FormShow() {
     };
     // A year outside the list is set all the same, as text.
     for (const auto& [box, text] : boxes)
-        if (box->currentText().trimmed().isEmpty()) box->setEditText(text);
+        if (box->currentText().trimmed().isEmpty()) SetDateBoxText(box, text);
 }
 
 QString TFrmmain::GetPlayField(int i, int n) const {

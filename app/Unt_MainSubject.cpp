@@ -6,30 +6,59 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QValidator>
+#include <string>
 
 #include "app/ResultPane.h"
 #include "app/Unt_Main.h"
 #include "numerology/Grids.h"
+#include "numerology/NameInput.h"
 #include "platform/Fonts.h"
 #include "readings/Personal.h"
 #include "store/Lookup.h"
 #include "text/Gbk.h"
 
-// Name boxes take Chinese characters only: a key whose character code is 127 or above,
-// Backspace and Enter pass; letters, digits, blanks and punctuation are dropped. Text from
-// an input method arrives as such and is not a key.
+namespace {
+
+// Keys that type a character which is no name character (letters, digits, blanks,
+// punctuation) are dropped before they reach the box. Keys that type a control character
+// (Tab, Escape, Backspace, Enter) or carry Ctrl, Alt or Meta (select all, copy, paste, cut,
+// undo) do their usual work.
 class NameKeyFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.isEmpty()) return false;  // arrows, Delete, shortcuts type nothing
-        const char16_t code = text.at(0).unicode();
-        return !(code >= 127 || code == 8 || code == 13);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const std::u32string typed = key->text().toStdU32String();
+        if (typed.empty()) return false;
+        for (char32_t c : typed)
+            if (c < 0x20 || c == 0x7F) return false;
+        return NameCharacters(typed).size() != typed.size();
     }
 };
+
+// Text reaches a box in more ways than keys (an input method commits it, a paste inserts
+// it, a program sets it); every way ends here, so each keeps only name characters, capped.
+class NameValidator : public QValidator {
+public:
+    NameValidator(std::size_t maxChars, QObject* parent) : QValidator(parent), maxChars_(maxChars) {}
+    State validate(QString& input, int& pos) const override {
+        const std::size_t cursor = input.left(pos).toStdU32String().size();
+        const NameEdit edit = CapNameEdit(accepted_, input.toStdU32String(), cursor, maxChars_);
+        accepted_ = edit.text;
+        input = QString::fromStdU32String(edit.text);
+        pos = static_cast<int>(edit.cursor);  // name characters are single UTF-16 units
+        return Acceptable;
+    }
+
+private:
+    std::size_t maxChars_;
+    mutable std::u32string accepted_;  // what the box held after the last edit
+};
+
+}  // namespace
 
 void TFrmmain::BuildSubjectBar(QWidget* central) {
     auto* bar = new QFrame(central);
@@ -43,12 +72,12 @@ void TFrmmain::BuildSubjectBar(QWidget* central) {
         l->setGeometry(x, y, 40, 20);
     };
     auto* filter = new NameKeyFilter(this);
-    auto nameBox = [&](const char* name, int x, int width, QString* field) {
+    auto nameBox = [&](const char* name, int x, int width, std::size_t maxChars, QString* field) {
         auto* box = new QLineEdit(bar);
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(x, 5, width, 20);
         box->setFont(SongFont(12));
-        box->setMaxLength(4);
+        box->setValidator(new NameValidator(maxChars, box));
         box->installEventFilter(filter);
         connect(box, &QLineEdit::textChanged, this, [field](const QString& t) { *field = t.trimmed(); });
     };
@@ -62,9 +91,9 @@ void TFrmmain::BuildSubjectBar(QWidget* central) {
         connect(box, &QComboBox::currentTextChanged, this, [field](const QString& t) { *field = t; });
     };
     label(u"姓：", 6, 5);
-    nameBox("NameA", 32, 52, &FSurname);
+    nameBox("NameA", 32, 52, kSurnameMaxChars, &FSurname);
     label(u"名：", 92, 5);
-    nameBox("NameB", 118, 68, &FGivenName);
+    nameBox("NameB", 118, 68, kGivenNameMaxChars, &FGivenName);
     label(u"血型：", 196, 5);
     choice("BloodType", 236, 60, {"A型", "B型", "O型", "AB型"}, &FBloodType);
     label(u"生肖：", 306, 5);

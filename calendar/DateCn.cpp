@@ -129,6 +129,36 @@ int LunarCodeOf(year_month_day date) {
     return month > 0 ? month * 100 + day : month * 100 - day;
 }
 
+std::optional<LunarDate> LunarDateOf(year_month_day date) {
+    const int code = LunarCodeOf(date);
+    if (code == 0) return std::nullopt;
+    LunarDate lunar{int(date.year()), std::abs(MonthOfCode(code)), DayOfCode(code), code < 0};
+    // 冬月 and 腊月 (leap or not) early in a year still belong to the lunar year begun before it.
+    if (unsigned(date.month()) <= 3 && lunar.month >= 11) --lunar.year;
+    return lunar;
+}
+
+int LunarMonthDays(int year, int month, bool leap) {
+    if (!InTableRange(year) || month < 1 || month > 12) return 0;
+    // A lunar year begins between 21 January and 20 February and lasts at most 385 days, so
+    // its months all lie between 21 January of its year and the end of February after it.
+    using namespace std::chrono;
+    const sys_days first = sys_days(std::chrono::year{year} / January / 21);
+    const sys_days last = sys_days(std::chrono::year{year + 1} / February / 28);
+    int days = 0;
+    for (sys_days d = first; d <= last; d += std::chrono::days(1)) {
+        const std::optional<LunarDate> lunar = LunarDateOf(year_month_day(d));
+        if (!lunar) return days == 30 ? 30 : 0;  // the table ends with the month, or inside it
+        if (lunar->year != year || lunar->month != month || lunar->leap != leap) {
+            if (days != 0) return days;
+            continue;
+        }
+        if (days == 0 && lunar->day != 1) return 0;  // the month began before the table
+        days = lunar->day;
+    }
+    return 0;
+}
+
 std::string LunarMonthText(year_month_day date) {
     const int month = MonthOfCode(LunarCodeOf(date));
     if (month == 0) return {};
@@ -163,12 +193,9 @@ std::string LunarFestivalText(year_month_day date) {
 }
 
 std::string ZodiacAnimalText(year_month_day date) {
-    const int code = LunarCodeOf(date);
-    if (code == 0) return {};
-    int year = int(date.year());
-    const int lunarMonth = std::abs(MonthOfCode(code));
-    // 冬月 and 腊月 (leap or not) early in a year still belong to the lunar year begun before it.
-    if (unsigned(date.month()) <= 3 && (lunarMonth == 11 || lunarMonth == 12)) --year;
+    const std::optional<LunarDate> lunar = LunarDateOf(date);
+    if (!lunar) return {};
+    const int year = lunar->year;
     const int index = ((year - 1972) % 12 + 12) % 12;  // [0, 11], also before 1972
     return std::string(kZodiacNames[index]);
 }

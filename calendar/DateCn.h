@@ -7,10 +7,28 @@
 // (-401: first day of the leap month after the fourth). 0 means no lunar date: the year lies
 // outside 1901..2050 (or the date does not exist). Every name operation returns "" for such a date.
 #include <chrono>
+#include <optional>
 #include <string>
 
 // The lunar date of a Gregorian date; 0 outside 1901..2050 and for dates that do not exist.
 int LunarCodeOf(std::chrono::year_month_day date);
+
+// A lunar date: the lunar year is named by the Gregorian year in which its 正月初一 falls; a
+// leap month carries the number of the month it follows.
+struct LunarDate {
+    int year = 0;
+    int month = 0;  // [1, 12]
+    int day = 0;    // [1, 30]
+    bool leap = false;
+};
+
+// The lunar date of a Gregorian date; nullopt where LunarCodeOf gives 0.
+std::optional<LunarDate> LunarDateOf(std::chrono::year_month_day date);
+
+// The days of month `month` of lunar year `year`, or of the leap month after it: 29 or 30. 0
+// when the year has no such month or the calendar does not hold all of it (it begins before
+// 1901 or ends after 2050).
+int LunarMonthDays(int year, int month, bool leap = false);
 
 // 1 for 1 January up to 365 or 366; 0 for a date that does not exist.
 int DayOfYearOf(std::chrono::year_month_day date);

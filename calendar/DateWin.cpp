@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 
+#include "calendar/DateCn.h"
 #include "calendar/DateCnTables.h"
 #include "calendar/MonthGrid.h"
 #include "platform/Fonts.h"
@@ -440,6 +441,9 @@ void TFRM_Date::ChnDateMouseDown(const QLabel& label) { Shape2->move(label.x(), 
 void TFRM_Date::CnDayClick(const QLabel& label) {
     ShownDay = std::uint16_t(label.property("tag").toInt());
     StoreSelectedDate();
+    // The animal and the star sign name the picked day, not the one the month was drawn for.
+    Label21->setText(QString::fromStdString(ZodiacAnimalText(SelectedDate)));
+    Label22->setText(QString::fromStdString(StarSignText(SelectedDate)));
 }
 
 // A click on the lunar text picks the day as a click on its number does.

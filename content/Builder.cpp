@@ -207,7 +207,8 @@ const std::vector<std::string> kDayNames = {"初一", "初二", "初三", "初�
                                             "初九", "初十", "十一", "十二", "十三", "十四", "十五", "十六",
                                             "十七", "十八", "十九", "二十", "廿一", "廿二", "廿三", "廿四",
                                             "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
-constexpr int kFirstYear = 1900, kLastYear = 2019;
+// The years of the calendar; a year weighs by its stem-branch, which comes round every 60 years.
+constexpr int kFirstYear = 1901, kLastYear = 2050;
 
 std::string StemBranchOfYear(int year) {
     const int i = ((year - 1984) % 60 + 60) % 60;  // 1984 is 甲子

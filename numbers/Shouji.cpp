@@ -7,7 +7,15 @@
 
 std::string shoujiinfostr(std::string_view number) {
     const std::string gbk = Utf8ToGbk(Trim(number));
-    const std::string tail = gbk.size() > 7 ? gbk.substr(7) : std::string();
+    // The tail starts with the character that holds the 8th byte: a double-byte character
+    // that byte cuts in two is taken whole, so a message can name it.
+    size_t start = 0;
+    while (start < gbk.size()) {
+        const size_t width = IsGbkLeadByte(static_cast<unsigned char>(gbk[start])) ? 2 : 1;
+        if (start + width > 7) break;
+        start += width;
+    }
+    const std::string tail = gbk.size() > 7 ? gbk.substr(start) : std::string();
     return std::to_string(StrToInt(GbkToUtf8(tail)) % 80);
 }
 

@@ -6,8 +6,8 @@
 
 // The key of a number (UTF-8): the characters from the 8th to the end, read as a decimal
 // integer, remainder by 80 with truncating division, in decimal. Positions count GBK bytes,
-// a Chinese character two. Throws ConversionError naming those characters when they are
-// missing (a number shorter than eight) or are not a decimal integer.
+// a Chinese character two; a double-byte character across the 8th byte is taken whole. Throws ConversionError
+// naming those characters when they are missing (a number shorter than eight) or are not a decimal integer.
 std::string shoujiinfostr(std::string_view number);
 
 // select title,jx,content from shouji where num = '<key>'

@@ -42,11 +42,13 @@ std::optional<QDate> ParseShortDate(const QString& text) {
         order.append({at, c});
     }
     std::sort(order.begin(), order.end());
-    const QStringList parts = text.trimmed().split(separator);
+    // Blanks around the parts are ASCII ones only: a date text goes on to places (a database
+    // date literal) that take no other kind.
+    const QStringList parts = QString::fromStdString(std::string(Trim(text.toStdString()))).split(separator);
     if (parts.size() != 3) return std::nullopt;
     int y = 0, m = 0, d = 0;
     for (int i = 0; i < 3; ++i) {
-        const QString part = parts[i].trimmed();
+        const QString part = QString::fromStdString(std::string(Trim(parts[i].toStdString())));
         if (part.isEmpty() || part.size() > 4) return std::nullopt;
         for (QChar c : part)
             if (!c.isDigit() || c.unicode() > '9') return std::nullopt;

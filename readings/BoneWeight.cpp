@@ -1,10 +1,12 @@
 #include "readings/BoneWeight.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <exception>
 #include <vector>
 
+#include "calendar/DateCn.h"
 #include "store/Errors.h"
 #include "store/JetSql.h"
 #include "store/Lookup.h"
@@ -12,8 +14,8 @@
 
 namespace {
 
-constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2019;
+constexpr int kFirstYear = 1901;
+constexpr int kLastYear = 2050;
 
 constexpr std::string_view kMonths[] = {"正", "二", "三", "四", "五",   "六",
                                         "七", "八", "九", "十", "十一", "腊"};
@@ -30,6 +32,14 @@ bool IsDigits(std::string_view s) {
     for (char c : s)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+// The 1-based place of `item` among `items`, 0 when it is none of them.
+template <class List>
+int PlaceOf(const List& items, std::string_view item) {
+    for (size_t i = 0; i < std::size(items); ++i)
+        if (items[i] == item) return static_cast<int>(i) + 1;
+    return 0;
 }
 
 // A statement on the window's query; an empty result weighs nothing.
@@ -61,6 +71,41 @@ std::span<const std::string> BoneYears() {
 std::span<const std::string_view> BoneMonths() { return kMonths; }
 std::span<const std::string_view> BoneDays() { return kDays; }
 std::span<const std::string_view> BoneHours() { return kHours; }
+
+bool BoneDateExists(std::string_view year, std::string_view month, std::string_view day) {
+    const int yearPlace = PlaceOf(BoneYears(), year);
+    if (yearPlace == 0) return true;
+    const int y = kFirstYear + yearPlace - 1;
+    const int m = PlaceOf(kMonths, month);
+    const int days = LunarMonthDays(y, m);
+    if (days == 0) return true;
+    // A leap month is read as the month it repeats, so its days count as that month's.
+    return PlaceOf(kDays, day) <= std::max(days, LunarMonthDays(y, m, true));
+}
+
+std::optional<BoneLunarBirth> BoneBirthOfSolarDate(std::chrono::year_month_day date) {
+    const std::optional<LunarDate> lunar = LunarDateOf(date);
+    if (!lunar || lunar->year < kFirstYear || lunar->year > kLastYear) return std::nullopt;
+    BoneLunarBirth birth;
+    birth.year = std::to_string(lunar->year);
+    birth.month = kMonths[lunar->month - 1];
+    birth.day = kDays[lunar->day - 1];
+    birth.shown = "农历" + birth.year + "年" + (lunar->leap ? "闰" : "") + birth.month + "月" + birth.day;
+    return birth;
+}
+
+std::chrono::year_month_day FirstBoneSolarDate() {
+    // 正月初一 of the first listed year falls between 21 January and 20 February.
+    using namespace std::chrono;
+    sys_days d = sys_days(year{kFirstYear} / January / 21);
+    while (!BoneBirthOfSolarDate(year_month_day(d))) d += days(1);
+    return year_month_day(d);
+}
+
+std::chrono::year_month_day LastBoneSolarDate() {
+    using namespace std::chrono;
+    return year{kLastYear} / December / 31;
+}
 
 std::string BonePartSql(BonePart part, std::string_view key) {
     static constexpr std::array<std::string_view, 4> kHeads = {

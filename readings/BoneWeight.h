@@ -2,6 +2,7 @@
 // The bone-weight reading (骨重): one stored weight for each of the lunar birth year, month,
 // day and clock hour, added up and read as 两 and 钱, and the stored verse of that weight.
 // Every weight and verse lives in dream.dll; this unit holds the statements and the arithmetic.
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,12 +11,30 @@
 class Query;
 
 // The items of the four lists, which are also the keys of the component tables.
-std::span<const std::string> BoneYears();        // "1900" to "2019"
+std::span<const std::string> BoneYears();        // "1901" to "2050", the years of the calendar
 std::span<const std::string_view> BoneMonths();  // "正" to "腊"
 std::span<const std::string_view> BoneDays();    // "初一" to "三十"
 std::span<const std::string_view> BoneHours();   // "0" to "23"
 
 enum class BonePart { Year, Month, Day, Hour };
+
+// False for a lunar day that the picked month does not have: 三十 of a month of 29 days
+// (whose leap month, if the year has one, has 29 days too). A month the calendar does not
+// hold whole (腊月 of 2050) is taken as it is picked.
+bool BoneDateExists(std::string_view year, std::string_view month, std::string_view day);
+
+// The lunar birth a Gregorian birthday gives, as items of the year, month and day lists. A
+// leap month is read as the month it repeats, as the tradition counts it.
+struct BoneLunarBirth {
+    std::string year, month, day;
+    std::string shown;  // the lunar date used: "农历1984年闰十月初五"
+};
+// nullopt when the lunar year of the date is not in the year list.
+std::optional<BoneLunarBirth> BoneBirthOfSolarDate(std::chrono::year_month_day date);
+
+// The first and the last Gregorian day whose lunar year is in the year list.
+std::chrono::year_month_day FirstBoneSolarDate();
+std::chrono::year_month_day LastBoneSolarDate();
 
 // "Select weight from chenggu1 where year ='1984'" and its three siblings: no blank between
 // "=" and the quoted key.

@@ -1,11 +1,14 @@
 #pragma once
 // The bone-weight window "骨重分析": the lunar birth year, month, day and hour picked from
-// lists, the weight they add up to and its stored verse.
+// lists (or the date filled in from a Gregorian birthday), the weight they add up to and its
+// stored verse.
+#include <QDate>
 #include <QDialog>
 
 #include "store/Query.h"
 
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QPushButton;
 
@@ -25,16 +28,22 @@ public:
     // that is not an item of its list leaves that list without a selection.
     void RunReadingFor(const QString& year, const QString& month, const QString& day, const QString& hour);
 
+    // Enters a Gregorian birthday, fills the lunar lists from it, picks the hour and runs "测算"
+    // (gallery and tests).
+    void RunReadingForSolarDate(const QDate& birthday, const QString& hour);
+
     // The window's query, bound to dream.dll when the window is shown.
     const Query& AdoMOTQuery() const { return AdoMOT; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormShow();
     void RzBitBtn1Click();
     void RzBitBtn2Click();
+    void RzBitBtn3Click();  // "换算": the lunar lists from the Gregorian birthday
 
     QComboBox* ComboBoxyear = nullptr;
     QComboBox* ComboBoxmonth = nullptr;
@@ -42,6 +51,9 @@ private:
     QComboBox* ComboBoxtime = nullptr;
     QPushButton* RzBitBtn1 = nullptr;  // "测算"
     QPushButton* RzBitBtn2 = nullptr;  // "关闭"
+    QDateEdit* RzDateEdit1 = nullptr;  // the Gregorian birthday
+    QPushButton* RzBitBtn3 = nullptr;  // "换算"
+    QLabel* RzLabel9 = nullptr;        // the lunar date the birthday gave
     QLabel* RzLabel1 = nullptr;        // the verse
     QLabel* RzLabel2 = nullptr;        // the weight line, red
     Query AdoMOT;

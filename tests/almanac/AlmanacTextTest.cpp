@@ -48,15 +48,21 @@ class DateTexts : public ::testing::TestWithParam<TextCase> {};
 TEST_P(DateTexts, FirstFaultInOrderAndTheKeyAsTyped) {
     const TextCase& c = GetParam();
     std::optional<std::string> asked;
-    // Only 2012-02-29 and 2010-5-1 read as dates here; the real check is the window's.
-    const auto readsAsDate = [&asked](const std::string& key) {
+    // Only these keys read as dates here; the real check is the window's.
+    const auto yearOfDate = [&asked](const std::string& key) -> std::optional<int> {
         asked = key;
-        return key == "2012-02-29" || key == "2010-5-1";
+        if (key == "2012-02-29") return 2012;
+        if (key == "2010-5-1") return 2010;
+        if (key == "1900-12-31") return 1900;
+        if (key == "1901-1-1") return 1901;
+        if (key == "2050-12-31") return 2050;
+        if (key == "2051-1-1") return 2051;
+        return std::nullopt;
     };
-    const DateTextCheck check = CheckDateTexts(c.year, c.month, c.day, readsAsDate);
+    const DateTextCheck check = CheckDateTexts(c.year, c.month, c.day, yearOfDate);
     EXPECT_EQ(check.fault, c.fault);
     EXPECT_EQ(asked, c.askedKey);
-    if (c.fault == DateTextFault::None || c.fault == DateTextFault::NotADate)
+    if (c.askedKey)
         EXPECT_EQ(check.key, *c.askedKey);
     else
         EXPECT_EQ(check.key, "");
@@ -64,17 +70,21 @@ TEST_P(DateTexts, FirstFaultInOrderAndTheKeyAsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllCases, DateTexts,
-    ::testing::Values(TextCase{"AllEmpty", "", "", "", DateTextFault::NoYear, std::nullopt},
-                      TextCase{"YearBlank", " \t ", "05", "01", DateTextFault::NoYear, std::nullopt},
-                      TextCase{"MonthEmpty", "2010", "", "", DateTextFault::NoMonth, std::nullopt},
-                      TextCase{"MonthBlank", "2010", "  ", "01", DateTextFault::NoMonth, std::nullopt},
-                      TextCase{"DayEmpty", "2010", "05", "", DateTextFault::NoDay, std::nullopt},
-                      TextCase{"DayBlank", "2010", "05", "   ", DateTextFault::NoDay, std::nullopt},
-                      TextCase{"NoDate", "2011", "02", "29", DateTextFault::NotADate, "2011-02-29"},
-                      TextCase{"NotDigits", "2010", "五", "01", DateTextFault::NotADate, "2010-五-01"},
-                      TextCase{"LeapDay", "2012", "02", "29", DateTextFault::None, "2012-02-29"},
-                      TextCase{"TypedShortAndPadded", " 2010 ", "5\t", " 1", DateTextFault::None,
-                               "2010-5-1"}),
+    ::testing::Values(
+        TextCase{"AllEmpty", "", "", "", DateTextFault::NoYear, std::nullopt},
+        TextCase{"YearBlank", " \t ", "05", "01", DateTextFault::NoYear, std::nullopt},
+        TextCase{"MonthEmpty", "2010", "", "", DateTextFault::NoMonth, std::nullopt},
+        TextCase{"MonthBlank", "2010", "  ", "01", DateTextFault::NoMonth, std::nullopt},
+        TextCase{"DayEmpty", "2010", "05", "", DateTextFault::NoDay, std::nullopt},
+        TextCase{"DayBlank", "2010", "05", "   ", DateTextFault::NoDay, std::nullopt},
+        TextCase{"NoDate", "2011", "02", "29", DateTextFault::NotADate, "2011-02-29"},
+        TextCase{"NotDigits", "2010", "五", "01", DateTextFault::NotADate, "2010-五-01"},
+        TextCase{"LeapDay", "2012", "02", "29", DateTextFault::None, "2012-02-29"},
+        TextCase{"TypedShortAndPadded", " 2010 ", "5\t", " 1", DateTextFault::None, "2010-5-1"},
+        TextCase{"FirstDayOfTheAlmanac", "1901", "1", "1", DateTextFault::None, "1901-1-1"},
+        TextCase{"LastDayOfTheAlmanac", "2050", "12", "31", DateTextFault::None, "2050-12-31"},
+        TextCase{"BeforeTheAlmanac", "1900", "12", "31", DateTextFault::OutsideAlmanac, "1900-12-31"},
+        TextCase{"AfterTheAlmanac", "2051", "1", "1", DateTextFault::OutsideAlmanac, "2051-1-1"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(DateTextMessage, OneMessagePerFault) {
@@ -82,6 +92,7 @@ TEST(DateTextMessage, OneMessagePerFault) {
     EXPECT_EQ(DateTextMessage(DateTextFault::NoMonth), "请选择月!");
     EXPECT_EQ(DateTextMessage(DateTextFault::NoDay), "请选择日!");
     EXPECT_EQ(DateTextMessage(DateTextFault::NotADate), "请选择有效的日期!");
+    EXPECT_EQ(DateTextMessage(DateTextFault::OutsideAlmanac), "黄历只收录1901年至2050年的日期，请重新选择!");
     EXPECT_EQ(DateTextMessage(DateTextFault::None), "");
 }
 

@@ -192,7 +192,7 @@ TEST_F(Almanac, WindowHasTheControlsOfItsTable) {
         const char* first;
         const char* last;
     } boxes[] = {
-        {"SYear", {79, 11, 54, 20}, 11, "2010", "2020"},
+        {"SYear", {79, 11, 54, 20}, 150, "1901", "2050"},  // the years the almanac holds
         {"SMonth", {152, 11, 41, 20}, 12, "01", "12"},
         {"Sday", {207, 11, 41, 20}, 31, "01", "31"},
     };
@@ -263,26 +263,35 @@ TEST_F(Almanac, WindowHasTheControlsOfItsTable) {
     EXPECT_EQ(glossary[12], QStringLiteral("今社会上多已滥用属阴宅择日时属阴宅须辨别之。 "));
     EXPECT_EQ(glossary[18], QStringLiteral("事(2)新设店铺商行或新厂开幕等事 "));
     EXPECT_EQ(glossary[33], QStringLiteral("挂匾 ：指悬挂招牌或各种匾额"));
+    // The almanac's own word for drawing up a deed, as its entries write it.
+    EXPECT_EQ(glossary[22], QStringLiteral("立券 ：订立各种契约互相买卖之事 "));
+    EXPECT_FALSE(memo2.toPlainText().contains(QStringLiteral("立卷")));
 }
 
 TEST_F(Almanac, OpensOnTodaysRow) {
     TFormHuangdao* w = OpenAlmanacToday(nullptr);
-    EXPECT_EQ(Child<QComboBox>(w, "SYear").currentText(), "2024");
-    EXPECT_EQ(Child<QComboBox>(w, "SMonth").currentText(), "02");
-    EXPECT_EQ(Child<QComboBox>(w, "Sday").currentText(), "10");
+    // Today's items are selected, so each list opens where today stands.
+    for (const auto& [name, text] : {std::pair{"SYear", "2024"}, {"SMonth", "02"}, {"Sday", "10"}}) {
+        const QComboBox& box = Child<QComboBox>(w, name);
+        EXPECT_EQ(box.currentText(), text) << name;
+        EXPECT_EQ(box.currentIndex(), box.findText(text)) << name;
+        EXPECT_GE(box.currentIndex(), 0) << name;
+    }
     EXPECT_EQ(Summary(w), QStringLiteral("2024-02-10  农历正月初一"));
     EXPECT_EQ(Lines(w), Entry20240210(true));
     EXPECT_TRUE(fake.infos.isEmpty());
     EXPECT_TRUE(fake.errors.isEmpty());
 }
 
-TEST_F(Almanac, TodayOutsideTheListsIsSetAsText) {
-    fake.today = QDate(2031, 3, 5);
+TEST_F(Almanac, TodayOutsideTheListsIsSetAsTextAndTold) {
+    fake.today = QDate(2051, 3, 5);
     TFormHuangdao* w = OpenAlmanacToday(nullptr);
-    EXPECT_EQ(Child<QComboBox>(w, "SYear").currentText(), "2031");
+    EXPECT_EQ(Child<QComboBox>(w, "SYear").currentText(), "2051");
+    EXPECT_EQ(Child<QComboBox>(w, "SYear").currentIndex(), -1);
     EXPECT_EQ(Child<QComboBox>(w, "SMonth").currentText(), "03");
     EXPECT_EQ(Child<QComboBox>(w, "Sday").currentText(), "05");
-    EXPECT_EQ(Summary(w), "");  // no row for that day
+    EXPECT_EQ(Summary(w), "");
+    EXPECT_EQ(fake.infos, QStringList{QStringLiteral("黄历只收录1901年至2050年的日期，请重新选择!")});
 }
 
 TEST_F(Almanac, TypedDigitsStayAsTyped) {
@@ -331,6 +340,17 @@ const BadTexts kBadTexts[] = {
     {"2010", "13", "1", u"请选择有效的日期!"},
     {"2010", "5", "1#", u"请选择有效的日期!"},
     {"2010-5", "1", "1", u"请选择有效的日期!"},
+    // Blanks that are not ASCII ones (an input method's U+3000, a no-break space) are no
+    // part of a date, wherever they stand.
+    {"2024", "02", "10\u3000", u"请选择有效的日期!"},
+    {"\u30002024", "02", "10", u"请选择有效的日期!"},
+    {"2024", "\u00a002", "10", u"请选择有效的日期!"},
+    {"2024", "02", "1\u00a00", u"请选择有效的日期!"},
+    // Dates the almanac does not hold.
+    {"1900", "12", "31", u"黄历只收录1901年至2050年的日期，请重新选择!"},
+    {"2051", "01", "01", u"黄历只收录1901年至2050年的日期，请重新选择!"},
+    {"1850", "06", "01", u"黄历只收录1901年至2050年的日期，请重新选择!"},
+    {"0024", "02", "10", u"请选择有效的日期!"},  // no date literal of the database
 };
 
 TEST_F(Almanac, BadTextsAreToldAndChangeNothing) {
@@ -429,8 +449,9 @@ TEST_F(Almanac, PrintsTheLinesOnA4) {
     TFormHuangdao* w = OpenAlmanacToday(nullptr);
     Click(w, "RzBitBtn3");
     ASSERT_EQ(fake.printed.size(), 1u);
-    EXPECT_EQ(fake.printed[0].lines, Entry20240210(true));
-    // The header names the day.
+    // The page says which day it is for: the summary line, then the entry; the header names it too.
+    EXPECT_EQ(fake.printed[0].lines,
+              QStringList({QStringLiteral("2024-02-10  农历正月初一"), QString()}) + Entry20240210(true));
     EXPECT_EQ(fake.printed[0].title, QStringLiteral("黄道吉日  2024-02-10  农历正月初一"));
     const PageSettings& page = fake.printed[0].page;
     EXPECT_EQ(page.paper, QPageSize::A4);
@@ -444,7 +465,8 @@ TEST_F(Almanac, PrintsTheLinesOnA4) {
     Child<QPlainTextEdit>(w, "Memo1").setPlainText(QStringLiteral("宜:嫁娶\n备注"));
     Click(w, "RzBitBtn3");
     ASSERT_EQ(fake.printed.size(), 2u);
-    EXPECT_EQ(fake.printed[1].lines, QStringList({QStringLiteral("宜:嫁娶"), QStringLiteral("备注")}));
+    EXPECT_EQ(fake.printed[1].lines, QStringList({QStringLiteral("2024-02-10  农历正月初一"), QString(),
+                                                  QStringLiteral("宜:嫁娶"), QStringLiteral("备注")}));
 }
 
 TEST_F(Almanac, NothingToPrintPrintsNothing) {

@@ -154,9 +154,10 @@ TEST_F(MainWindow, LeftPanelButtonsInTheirRows) {
 TEST_F(MainWindow, TopPanel) {
     auto* year = Child<QComboBox>("SYear");
     ASSERT_NE(year, nullptr);
-    EXPECT_EQ(year->count(), 11);
-    EXPECT_EQ(year->itemText(0), "2010");
-    EXPECT_EQ(year->itemText(10), "2020");
+    // The years the almanac holds.
+    EXPECT_EQ(year->count(), 150);
+    EXPECT_EQ(year->itemText(0), "1901");
+    EXPECT_EQ(year->itemText(149), "2050");
     EXPECT_TRUE(year->isEditable());
     EXPECT_EQ(Child<QComboBox>("SMonth")->itemText(0), "01");
     EXPECT_EQ(Child<QComboBox>("SMonth")->count(), 12);
@@ -238,12 +239,22 @@ TEST_F(MainWindow, PrintingTheResultPane) {
 }
 
 TEST_F(MainWindow, ShowFillsEmptyDateBoxesWithToday) {
-    fake.today = QDate(2031, 3, 5);  // a year outside the list is set all the same
+    fake.today = QDate(2031, 3, 5);
     window->show();
-    EXPECT_EQ(Child<QComboBox>("SYear")->currentText(), "2031");
-    EXPECT_EQ(Child<QComboBox>("SMonth")->currentText(), "03");
-    EXPECT_EQ(Child<QComboBox>("Sday")->currentText(), "05");
+    // Today's items are selected, so each list opens where today stands.
+    for (const auto& [name, text] : {std::pair{"SYear", "2031"}, {"SMonth", "03"}, {"Sday", "05"}}) {
+        EXPECT_EQ(Child<QComboBox>(name)->currentText(), text) << name;
+        EXPECT_EQ(Child<QComboBox>(name)->currentIndex(), Child<QComboBox>(name)->findText(text)) << name;
+    }
+    EXPECT_EQ(Child<QComboBox>("SYear")->currentIndex(), 130);
     EXPECT_EQ(window->NameQuery().ConnectionString(), GetFileConnStr());
+}
+
+TEST_F(MainWindow, ShowSetsAYearOutsideTheListAsText) {
+    fake.today = QDate(2051, 3, 5);
+    window->show();
+    EXPECT_EQ(Child<QComboBox>("SYear")->currentText(), "2051");
+    EXPECT_EQ(Child<QComboBox>("SYear")->currentIndex(), -1);
 }
 
 TEST_F(MainWindow, ShowKeepsTextAlreadyPresent) {

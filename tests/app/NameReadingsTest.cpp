@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -77,6 +79,86 @@ TEST_F(NameReadings, NameBoxesTakeChineseOnly) {
     EXPECT_EQ(window->FSurname, "张");
     Type("NameB", "三!");
     EXPECT_EQ(window->FGivenName, "三");
+}
+
+// Records the keys that reach a widget, to see which ones the box let go on.
+class KeyWitness : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+    QList<int> keys;
+};
+
+TEST_F(NameReadings, NameBoxesLetTheEditingKeysWork) {
+    auto* surname = window->findChild<QLineEdit*>("NameA");
+    auto* given = window->findChild<QLineEdit*>("NameB");
+    Type("NameA", "张");
+    surname->setFocus();
+    QTest::keyClick(surname, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), given);
+    QTest::keyClick(given, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), surname);
+    EXPECT_EQ(surname->text(), "张");  // the Tab typed nothing into it
+
+    Type("NameB", "三丰");
+    QTest::keyClick(given, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(given->selectedText(), "三丰");
+    QTest::keyClick(given, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "三丰");
+    QTest::keyClick(given, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(given->text(), "");
+    QTest::keyClick(given, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(given->text(), "三丰");
+    given->clear();
+    QTest::keyClick(given, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->FGivenName, "三丰");
+
+    // Escape goes on to the window, as in any edit box.
+    KeyWitness witness;
+    given->parentWidget()->installEventFilter(&witness);
+    QTest::keyClick(given, Qt::Key_Escape);
+    EXPECT_TRUE(witness.keys.contains(Qt::Key_Escape));
+}
+
+TEST_F(NameReadings, NameBoxesKeepChineseCharactersHoweverTheyArrive) {
+    auto* surname = window->findChild<QLineEdit*>("NameA");
+    auto* given = window->findChild<QLineEdit*>("NameB");
+    // Committed by an input method.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("Li李"));
+    QApplication::sendEvent(surname, &commit);
+    EXPECT_EQ(surname->text(), "李");
+    EXPECT_EQ(window->FSurname, "李");
+    // Pasted.
+    QApplication::clipboard()->setText(QStringLiteral("Zhang 张😀三!"));
+    given->clear();
+    given->paste();
+    EXPECT_EQ(given->text(), "张三");
+    EXPECT_EQ(window->FGivenName, "张三");
+    // Set by the program.
+    given->setText(QStringLiteral("Xiao小"));
+    EXPECT_EQ(window->FGivenName, "小");
+}
+
+TEST_F(NameReadings, NameBoxesHoldWhatTheGridsRead) {
+    auto* surname = window->findChild<QLineEdit*>("NameA");
+    auto* given = window->findChild<QLineEdit*>("NameB");
+    QApplication::clipboard()->setText(QStringLiteral("上官婉儿"));
+    surname->clear();
+    surname->paste();
+    EXPECT_EQ(window->FSurname, "上官");
+    QApplication::clipboard()->setText(QStringLiteral("一二三四"));
+    given->clear();
+    given->paste();
+    EXPECT_EQ(window->FGivenName, "一二三");
+    // A full box takes no more typing.
+    Type("NameB", "婉儿");
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("啊"));
+    for (int i = 0; i < 2; ++i) QApplication::sendEvent(given, &press);
+    EXPECT_EQ(window->FGivenName, "婉儿啊");
 }
 
 TEST_F(NameReadings, NameAnalysisWritesTheFiveGrids) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,6 +177,74 @@ TEST(LunarNames, MonthDayFestivalAndAnimal) {
         EXPECT_EQ(LunarFestivalText(c.date), c.festival);
         EXPECT_EQ(ZodiacAnimalText(c.date), c.zodiac);
     }
+}
+
+TEST(LunarDates, YearMonthDayAndLeap) {
+    struct Case {
+        year_month_day date;
+        LunarDate lunar;
+    };
+    const Case cases[] = {
+        {Ymd(2024, 2, 10), {2024, 1, 1, false}},    {Ymd(2024, 2, 9), {2023, 12, 30, false}},
+        {Ymd(2023, 3, 22), {2023, 2, 1, true}},     {Ymd(1984, 11, 23), {1984, 10, 1, true}},
+        {Ymd(2034, 1, 1), {2033, 11, 11, true}},  // 闰冬 in January: the lunar year before
+        {Ymd(2023, 12, 31), {2023, 11, 19, false}}, {Ymd(1901, 1, 1), {1900, 11, 11, false}},
+        {Ymd(2050, 12, 31), {2050, 11, 18, false}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LunarDate> lunar = LunarDateOf(c.date);
+        ASSERT_TRUE(lunar.has_value()) << Show(c.date);
+        EXPECT_EQ(lunar->year, c.lunar.year) << Show(c.date);
+        EXPECT_EQ(lunar->month, c.lunar.month) << Show(c.date);
+        EXPECT_EQ(lunar->day, c.lunar.day) << Show(c.date);
+        EXPECT_EQ(lunar->leap, c.lunar.leap) << Show(c.date);
+    }
+    for (year_month_day none : {Ymd(1900, 12, 31), Ymd(2051, 1, 1), Ymd(2023, 2, 29)})
+        EXPECT_FALSE(LunarDateOf(none).has_value()) << Show(none);
+}
+
+TEST(LunarDates, MonthLengths) {
+    struct Case {
+        int year, month;
+        bool leap;
+        int days;
+    };
+    const Case cases[] = {
+        {2013, 4, false, 29},
+        {2013, 5, false, 30},  // 2013-06-07 is 四月廿九, 2013-07-07 五月三十
+        {2023, 12, false, 30},
+        {2024, 12, false, 29},  // 除夕 on 2024-02-09 is a 三十, on 2025-01-28 a 廿九
+        {2023, 2, false, 30},
+        {2023, 2, true, 29},  // 闰二 of 2023: 22 March to 19 April
+        {2023, 3, true, 0},   // no leap month after the third that year
+        // Months the table does not hold whole, and no months at all.
+        {2050, 11, false, 0},
+        {2050, 12, false, 0},
+        {1900, 12, false, 0},
+        {2051, 1, false, 0},
+        {2024, 0, false, 0},
+        {2024, 13, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LunarMonthDays(c.year, c.month, c.leap), c.days) << c.year << "/" << c.month << c.leap;
+}
+
+// Every day of the range lies within the length of its month, and the last day of every whole
+// month is its length.
+TEST(LunarDates, EveryMonthLengthAgreesWithItsDays) {
+    std::optional<LunarDate> last;
+    int months = 0;
+    ForEachDay([&](year_month_day date) {
+        const LunarDate lunar = *LunarDateOf(date);
+        if (last && lunar.day == 1 && last->year >= 1901) {
+            ASSERT_EQ(LunarMonthDays(last->year, last->month, last->leap), last->day)
+                << last->year << "/" << last->month << last->leap;
+            ++months;
+        }
+        last = lunar;
+    });
+    // Lunar 1901 to 2049 whole with their 54 leap months, and 2050 up to its tenth month with 闰三.
+    EXPECT_EQ(months, 149 * 12 + 54 + 11);
 }
 
 // A code of 0 must never reach a name table.

@@ -282,13 +282,25 @@ TEST_F(DateWinTest, PickingADayMovesTheHighlightAndRecordsIt) {
     QTest::mouseClick(&LunarCell(33), Qt::LeftButton);  // the 29th, by its lunar text
     EXPECT_EQ(highlight.pos(), DayCell(33).pos() + QPoint(-1, 1));
     EXPECT_EQ(w.Selected(), Ymd(2024, 2, 29));
-    // No redraw: the names stay those of the day the month was drawn for.
-    EXPECT_EQ(Child("Label22").text(), "水瓶座");
+    // The star sign and the animal name the picked day.
+    EXPECT_EQ(Child("Label22").text(), "双鱼座");
     EXPECT_EQ(Child("Label21").text(), "辰龙");
+    QTest::mouseClick(&DayCell(9), Qt::LeftButton);  // the 5th, before the lunar new year
+    EXPECT_EQ(Child("Label22").text(), "水瓶座");
+    EXPECT_EQ(Child("Label21").text(), "卯兔");
+    QTest::mouseClick(&DayCell(33), Qt::LeftButton);
 
     // A picked day is what the spin buttons then keep.
     Step("UpDown2", "up");
     EXPECT_EQ(DayCell(HighlightedCell()).text(), "29");
+}
+
+TEST_F(DateWinTest, ChristmasPickedInADecemberDrawnEarlierIsCapricorn) {
+    TFRM_Date& w = Open(QDate(2024, 12, 10));  // 1 December 2024 is a Sunday: cell i is day i
+    ASSERT_EQ(Child("Label22").text(), "射手座");
+    QTest::mouseClick(&DayCell(25), Qt::LeftButton);
+    EXPECT_EQ(w.Selected(), Ymd(2024, 12, 25));
+    EXPECT_EQ(Child("Label22").text(), "摩羯座");
 }
 
 TEST_F(DateWinTest, TodayReturnsToTheCurrentMonth) {

@@ -148,7 +148,7 @@ TEST_F(SourceFolder, BuildsEveryTableFromTheSources) {
     const long long mostStrokes = std::stoll(Rows("VorFile.dll", "select max(num) from bihua")[0][0]);
     EXPECT_GT(mostStrokes, 40);
     EXPECT_EQ(rows, (std::map<std::string, long long>{{"shouji", 80},
-                                                      {"chenggu1", 120},
+                                                      {"chenggu1", 150},
                                                       {"chenggu2", 12},
                                                       {"chenggu3", 30},
                                                       {"chenggu4", 24},

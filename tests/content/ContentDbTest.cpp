@@ -223,8 +223,10 @@ TEST_F(BuiltContent, BoneWeightKeysFollowTheFigures) {
         const char* weight;
     };
     const Case cases[] = {
-        {"chenggu1", "year", "1900", "0.7"}, {"chenggu1", "year", "1924", "1.2"},  // 庚子, 甲子
+        {"chenggu1", "year", "1960", "0.7"}, {"chenggu1", "year", "1924", "1.2"},  // 庚子, 甲子
         {"chenggu1", "year", "1983", "0.7"}, {"chenggu1", "year", "2019", "0.9"},  // 癸亥, 己亥
+        {"chenggu1", "year", "2020", "0.7"}, {"chenggu1", "year", "2044", "1.2"},  // 庚子, 甲子 again
+        {"chenggu1", "year", "2050", "0.9"},                                       // 庚午, the last
         {"chenggu2", "month", "正", "0.6"},  {"chenggu2", "month", "十一", "0.9"},
         {"chenggu2", "month", "腊", "0.5"},  {"chenggu3", "day", "初十", "1.6"},
         {"chenggu3", "day", "二十", "1.5"},  {"chenggu3", "day", "廿一", "1"},
@@ -241,7 +243,7 @@ TEST_F(BuiltContent, BoneWeightKeysFollowTheFigures) {
         ASSERT_TRUE(row.has_value()) << c.table << " " << c.key;
         EXPECT_EQ((*row)[0], c.weight) << c.table << " " << c.key;
     }
-    for (const char* absent : {"1899", "2020", "01"})
+    for (const char* absent : {"1900", "2051", "01"})
         EXPECT_FALSE(LookupRow(q, "Select weight from chenggu1 where year =" + Quote(absent)).has_value())
             << absent;
     EXPECT_FALSE(LookupRow(q, "Select weight from chenggu2 where month =" + Quote("冬")).has_value());
@@ -257,7 +259,7 @@ TEST_F(BuiltContent, EveryReachableBoneWeightHasAReading) {
             w.push_back(std::stod(r[0]));
         parts.push_back(w);
     }
-    ASSERT_EQ(parts[0].size() * parts[1].size() * parts[2].size() * parts[3].size(), 120u * 12 * 30 * 24);
+    ASSERT_EQ(parts[0].size() * parts[1].size() * parts[2].size() * parts[3].size(), 150u * 12 * 30 * 24);
     std::set<std::string> keys;
     for (double a : parts[0])
         for (double b : parts[1])

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QPointer>
 #include <memory>
@@ -92,6 +94,15 @@ TEST_F(MobileForm, BadInputKeepsTheLabels) {
     ASSERT_EQ(fake.errors.size(), 2);
     EXPECT_TRUE(fake.errors[1].contains("AB")) << fake.errors[1].toStdString();
     EXPECT_EQ(Values(), k5678);
+}
+
+TEST_F(MobileForm, APastedFullWidthNumberIsNamedInWholeCharacters) {
+    form->show();
+    QApplication::clipboard()->setText(QStringLiteral("１３８００１３８０００"));
+    Box(form)->paste();  // pasted text is not filtered
+    Click(form, "RzBitBtn1");
+    ASSERT_EQ(fake.errors.size(), 1);
+    EXPECT_EQ(fake.errors[0], QStringLiteral("“００１３８０００”不是有效的整数值"));
 }
 
 TEST_F(MobileForm, LookupThatCannotRunEndsSilently) {

@@ -32,8 +32,16 @@ TEST(ShoujiInfoStr, MissingOrNonNumericTailFailsNamingIt) {
         const char* named;
     };
     const Case cases[] = {
-        {"1234567", ""},       {"", ""},          {"1390000abcd", "abcd"}, {"1390000$FF", "$FF"},
-        {"13900001.5", "1.5"}, {"1390000-", "-"},
+        {"1234567", ""},
+        {"", ""},
+        {"1390000abcd", "abcd"},
+        {"1390000$FF", "$FF"},
+        {"13900001.5", "1.5"},
+        {"1390000-", "-"},
+        // A double-byte character across the 8th byte is named whole, never half of it.
+        {"１３８００１３８０００", "００１３８０００"},
+        {"123456王78", "王78"},
+        {"1234567王", "王"},
     };
     for (const Case& c : cases) {
         try {

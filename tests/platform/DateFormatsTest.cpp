@@ -49,6 +49,10 @@ TEST(DateTexts, ParsedByTheShortDateFormat) {
         {"2010-5-1", QDate(2010, 5, 1)},
         {"2010-05-01", QDate(2010, 5, 1)},
         {" 2024-2-29 ", QDate(2024, 2, 29)},
+        // Only ASCII blanks are blanks here: an input method's U+3000 or a no-break space is not.
+        {"2024-02-10\u3000", QDate()},
+        {"\u00a02024-02-10", QDate()},
+        {"2024-\u300002-10", QDate()},
         {"2023-2-29", QDate()},
         {"2010-13-1", QDate()},
         {"2010-5", QDate()},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "platform/FakePlatform.h"
 #include "readings/Untgz.h"
 #include "store/ConnStr.h"
+#include "store/Query.h"
 #include "tests/readings/WindowTestSupport.h"
 #include "tests/support/SqliteFixture.h"
 
@@ -66,7 +68,7 @@ TEST_F(BoneWeightForm, ControlsAsLaidOut) {
     Shown();
     EXPECT_EQ(form->objectName(), "Frmgzfx");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("骨重分析"));
-    EXPECT_EQ(form->size(), QSize(281, 154));
+    EXPECT_EQ(form->width(), 281);
     EXPECT_TRUE(HasOnlyACloseBox(form));
     EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(form->font().pixelSize(), 12);
@@ -81,6 +83,8 @@ TEST_F(BoneWeightForm, ControlsAsLaidOut) {
         {"RzLabel6", QStringLiteral("月")},
         {"RzLabel7", QStringLiteral("日")},
         {"RzLabel8", QStringLiteral("时")},
+        {"RzLabel10", QStringLiteral("公历：")},
+        {"RzLabel9", {}},
         {"RzLabel2", {}},
         {"RzLabel1", {}},
         {"RzLabel3",
@@ -90,6 +94,14 @@ TEST_F(BoneWeightForm, ControlsAsLaidOut) {
     for (const Text& t : texts) EXPECT_EQ(LabelText(form, t.name), t.text) << t.name;
     EXPECT_EQ(Named<QPushButton>(form, "RzBitBtn1")->text(), QStringLiteral("测算"));
     EXPECT_EQ(Named<QPushButton>(form, "RzBitBtn2")->text(), QStringLiteral("关闭"));
+    EXPECT_EQ(Named<QPushButton>(form, "RzBitBtn3")->text(), QStringLiteral("换算"));
+    // The Gregorian birthday under the lunar lists, opening on today, taking the days whose
+    // lunar year is listed.
+    const QDateEdit* birthday = Named<QDateEdit>(form, "RzDateEdit1");
+    EXPECT_GT(birthday->y(), List("ComboBoxday")->geometry().bottom());
+    EXPECT_EQ(birthday->date(), QDate(2024, 2, 10));
+    EXPECT_EQ(birthday->minimumDate(), QDate(1901, 2, 19));
+    EXPECT_EQ(birthday->maximumDate(), QDate(2050, 12, 31));
     // 测算 above 关闭, at the right of the lists.
     EXPECT_LT(Named<QPushButton>(form, "RzBitBtn1")->y(), Named<QPushButton>(form, "RzBitBtn2")->y());
     EXPECT_GT(Named<QPushButton>(form, "RzBitBtn1")->x(), List("ComboBoxmonth")->geometry().right());
@@ -107,7 +119,7 @@ TEST_F(BoneWeightForm, ControlsAsLaidOut) {
         QString first, last, selected;
     };
     const ListCase lists[] = {
-        {"ComboBoxyear", 120, "1900", "2019", ""},
+        {"ComboBoxyear", 150, "1901", "2050", "2024"},
         {"ComboBoxmonth", 12, QStringLiteral("正"), QStringLiteral("腊"), QStringLiteral("正")},
         {"ComboBoxday", 30, QStringLiteral("初一"), QStringLiteral("三十"), QStringLiteral("初一")},
         {"ComboBoxtime", 24, "0", "23", "0"},
@@ -129,8 +141,9 @@ TEST_F(BoneWeightForm, ShowingSelectsTheCurrentYearWhenItIsListed) {
         QString selected;
     };
     const Case cases[] = {
-        {QDate(1984, 6, 1), "1984"}, {QDate(1900, 1, 1), "1900"}, {QDate(2019, 12, 31), "2019"},
-        {QDate(2020, 1, 1), ""},     {QDate(1899, 12, 31), ""},   {QDate(2031, 3, 5), ""},
+        {QDate(1984, 6, 1), "1984"}, {QDate(1901, 1, 1), "1901"},   {QDate(2019, 12, 31), "2019"},
+        {QDate(2020, 1, 1), "2020"}, {QDate(2050, 12, 31), "2050"}, {QDate(1900, 12, 31), ""},
+        {QDate(2051, 1, 1), ""},
     };
     for (const Case& c : cases) {
         delete form.data();
@@ -138,7 +151,7 @@ TEST_F(BoneWeightForm, ShowingSelectsTheCurrentYearWhenItIsListed) {
         EXPECT_EQ(List("ComboBoxyear")->count(), 0);  // filled when shown
         Shown(c.today);
         EXPECT_EQ(List("ComboBoxyear")->currentText(), c.selected) << c.today.toString().toStdString();
-        EXPECT_EQ(List("ComboBoxyear")->count(), 120);
+        EXPECT_EQ(List("ComboBoxyear")->count(), 150);
     }
 }
 
@@ -152,8 +165,8 @@ TEST_F(BoneWeightForm, ShowingBindsTheQueryToDream) {
     Pick("ComboBoxyear", "1950");
     form->hide();
     form->show();
-    EXPECT_EQ(List("ComboBoxyear")->count(), 120);
-    EXPECT_EQ(List("ComboBoxyear")->currentText(), "");
+    EXPECT_EQ(List("ComboBoxyear")->count(), 150);
+    EXPECT_EQ(List("ComboBoxyear")->currentText(), "2024");
 }
 
 TEST_F(BoneWeightForm, ReadingOfThePickedBirth) {
@@ -189,7 +202,7 @@ TEST_F(BoneWeightForm, WeightWithoutVerseEmptiesTheLineAndKeepsTheVerse) {
 }
 
 TEST_F(BoneWeightForm, NoYearAsksForOne) {
-    Shown(QDate(2024, 2, 10));  // 2024 is not listed: no year selected
+    Shown(QDate(2051, 2, 10));  // 2051 is not listed: no year selected
     Click("RzBitBtn1");
     EXPECT_EQ(fake.infos, QStringList({QStringLiteral("请选择年！")}));
     EXPECT_EQ(Results(), QStringList({"", ""}));
@@ -200,6 +213,65 @@ TEST_F(BoneWeightForm, NoYearAsksForOne) {
     EXPECT_EQ(fake.infos.size(), 2);
     EXPECT_EQ(Results(),
               QStringList({QStringLiteral("你的骨重为：3两2钱"), QStringLiteral("三两二钱之诗。")}));
+}
+
+TEST_F(BoneWeightForm, ADayTheMonthDoesNotHaveIsTold) {
+    Shown(QDate(2024, 2, 10));
+    form->RunReadingFor("1984", QStringLiteral("正"), QStringLiteral("初一"), "0");
+    const QStringList before = Results();
+    // 四月 of 2013 has 29 days.
+    form->RunReadingFor("2013", QStringLiteral("四"), QStringLiteral("三十"), "0");
+    EXPECT_EQ(fake.infos, QStringList{QStringLiteral("请选择有效的日期！")});
+    EXPECT_EQ(Results(), before);
+    // 腊月 of 2019 has 30.
+    form->RunReadingFor("2019", QStringLiteral("腊"), QStringLiteral("三十"), "0");
+    EXPECT_EQ(fake.infos.size(), 1);
+    EXPECT_EQ(Results(), QStringList({QStringLiteral("你的骨重为：4两"), QStringLiteral("四两之诗。")}));
+}
+
+TEST_F(BoneWeightForm, GregorianBirthdayFillsTheLunarLists) {
+    Shown(QDate(2024, 2, 10));
+    struct Case {
+        QDate birthday;
+        QString year, month, day, shown;
+    };
+    const Case cases[] = {
+        {QDate(1984, 2, 2), "1984", QStringLiteral("正"), QStringLiteral("初一"),
+         QStringLiteral("农历1984年正月初一")},
+        {QDate(1985, 2, 19), "1984", QStringLiteral("腊"), QStringLiteral("三十"),
+         QStringLiteral("农历1984年腊月三十")},  // the eve before the new year of 1985
+        // A leap month is read as the month it repeats.
+        {QDate(1984, 11, 23), "1984", QStringLiteral("十"), QStringLiteral("初一"),
+         QStringLiteral("农历1984年闰十月初一")},
+    };
+    for (const Case& c : cases) {
+        Named<QDateEdit>(form, "RzDateEdit1")->setDate(c.birthday);
+        Click("RzBitBtn3");
+        EXPECT_EQ(List("ComboBoxyear")->currentText(), c.year) << c.shown.toStdString();
+        EXPECT_EQ(List("ComboBoxmonth")->currentText(), c.month) << c.shown.toStdString();
+        EXPECT_EQ(List("ComboBoxday")->currentText(), c.day) << c.shown.toStdString();
+        EXPECT_EQ(LabelText(form, "RzLabel9"), c.shown);
+    }
+
+    // Filled, it reads as picked: 1984 正 初一 at 0 o'clock.
+    form->RunReadingForSolarDate(QDate(1984, 2, 2), "0");
+    EXPECT_EQ(Results(),
+              QStringList({QStringLiteral("你的骨重为：3两2钱"), QStringLiteral("三两二钱之诗。")}));
+
+    // Enter in the birthday box fills the lists rather than reading the old ones.
+    Named<QDateEdit>(form, "RzDateEdit1")->setDate(QDate(2020, 1, 24));  // 2019 腊月三十
+    Named<QDateEdit>(form, "RzDateEdit1")->setFocus();
+    QTest::keyClick(Named<QDateEdit>(form, "RzDateEdit1"), Qt::Key_Return);
+    EXPECT_EQ(List("ComboBoxyear")->currentText(), "2019");
+    EXPECT_EQ(List("ComboBoxday")->currentText(), QStringLiteral("三十"));
+    EXPECT_EQ(Results()[0], QStringLiteral("你的骨重为：3两2钱"));  // not read yet
+
+    // A list picked by hand leaves the shown lunar date behind.
+    ASSERT_FALSE(LabelText(form, "RzLabel9").isEmpty());
+    emit List("ComboBoxday")->activated(0);
+    EXPECT_EQ(LabelText(form, "RzLabel9"), "");
+    EXPECT_TRUE(fake.infos.isEmpty());
+    EXPECT_TRUE(fake.errors.isEmpty());
 }
 
 TEST_F(BoneWeightForm, StatementThatCannotRunLeavesTheLabelsSilently) {
@@ -276,6 +348,27 @@ TEST_F(BoneWeightBuiltContent, TraditionalWeightsGiveTheirVerse) {
 
     ExpectTextsFit(w);
     SaveShot(w, "bone-weight.png");
+    delete w.data();
+}
+
+TEST_F(BoneWeightBuiltContent, EveryVerseFitsItsBox) {
+    Query all;
+    all.SetConnectionString(GetDreamConnStr());
+    all.SetSql("select weight, content from chenggu");
+    all.Open();
+    QPointer<TFrmgzfx> w = new TFrmgzfx;
+    w->show();
+    QLabel* verse = Named<QLabel>(w, "RzLabel1");
+    int verses = 0;
+    if (!all.IsEmpty()) {
+        do {
+            verse->setText(QString::fromStdString(all.FieldAt(1).AsString()).trimmed());
+            EXPECT_LE(verse->heightForWidth(verse->width()), verse->height()) << all.FieldAt(0).AsString();
+            ++verses;
+        } while (all.Next());
+    }
+    EXPECT_EQ(verses, all.RecordCount());
+    EXPECT_GT(verses, 40);
     delete w.data();
 }
 

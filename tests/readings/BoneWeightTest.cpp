@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "readings/BoneWeight.h"
 #include "store/ConnStr.h"
@@ -63,10 +65,65 @@ TEST(BoneWeightKey, TotalTextKeyAndLine) {
     EXPECT_EQ(WeightLineOf(""), "");
 }
 
+using std::chrono::year_month_day;
+constexpr year_month_day Ymd(int y, unsigned m, unsigned d) {
+    return std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d};
+}
+
+TEST(BoneWeightDates, ThirtiethOnlyInAMonthOfThirtyDays) {
+    struct Case {
+        const char *year, *month, *day;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"2013", "四", "廿九", true},
+        {"2013", "四", "三十", false},  // 2013-06-07 is 四月廿九, the 8th 五月初一
+        {"2013", "五", "三十", true},
+        {"2023", "腊", "三十", true},  // 2024-02-09, 除夕
+        {"1989", "六", "三十", true},
+        {"2023", "二", "三十", true},  // the ordinary 二月, not its leap month
+        {"2050", "腊", "三十", true},  // runs into 2051: not known, taken as picked
+        {"1900", "四", "三十", true},
+        {"", "", "", true},  // no such items: nothing to say
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BoneDateExists(c.year, c.month, c.day), c.exists) << c.year << c.month << c.day;
+}
+
+TEST(BoneWeightDates, GregorianBirthdayGivesTheLunarItems) {
+    struct Case {
+        year_month_day date;
+        const char *year, *month, *day, *shown;
+    };
+    const Case cases[] = {
+        {Ymd(2024, 2, 10), "2024", "正", "初一", "农历2024年正月初一"},
+        {Ymd(2024, 2, 9), "2023", "腊", "三十", "农历2023年腊月三十"},  // before the new year
+        {Ymd(1984, 11, 23), "1984", "十", "初一",
+         "农历1984年闰十月初一"},  // a leap month counts as the month it repeats
+        {Ymd(2034, 1, 1), "2033", "十一", "十一", "农历2033年闰十一月十一"},
+        {Ymd(1901, 2, 19), "1901", "正", "初一", "农历1901年正月初一"},
+        {Ymd(2050, 12, 31), "2050", "十一", "十八", "农历2050年十一月十八"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<BoneLunarBirth> birth = BoneBirthOfSolarDate(c.date);
+        ASSERT_TRUE(birth.has_value()) << c.shown;
+        EXPECT_EQ(birth->year, c.year);
+        EXPECT_EQ(birth->month, c.month);
+        EXPECT_EQ(birth->day, c.day);
+        EXPECT_EQ(birth->shown, c.shown);
+    }
+    // Lunar 1900, and days the calendar does not hold, have no listed year.
+    for (year_month_day none : {Ymd(1901, 2, 18), Ymd(1901, 1, 1), Ymd(1900, 6, 1), Ymd(2051, 1, 1)})
+        EXPECT_FALSE(BoneBirthOfSolarDate(none).has_value());
+    EXPECT_EQ(FirstBoneSolarDate(), Ymd(1901, 2, 19));
+    EXPECT_EQ(LastBoneSolarDate(), Ymd(2050, 12, 31));
+}
+
 TEST(BoneWeightLists, ItemsOfTheFourLists) {
     const auto years = BoneYears();
-    ASSERT_EQ(years.size(), 120u);
-    for (size_t i = 0; i < years.size(); ++i) EXPECT_EQ(years[i], std::to_string(1900 + i));
+    // The years of the calendar.
+    ASSERT_EQ(years.size(), 150u);
+    for (size_t i = 0; i < years.size(); ++i) EXPECT_EQ(years[i], std::to_string(1901 + i));
 
     const std::vector<std::string_view> months(BoneMonths().begin(), BoneMonths().end());
     EXPECT_EQ(months, (std::vector<std::string_view>{"正", "二", "三", "四", "五", "六", "七", "八", "九",
