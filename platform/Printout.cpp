@@ -133,6 +133,20 @@ std::vector<double> PageStarts(QTextDocument& doc, double pageHeight) {
     return starts;
 }
 
+// Draws the lines of the laid-out text whose tops lie in [start, end) of the strip.
+void DrawLines(QPainter& painter, QTextDocument& doc, double start, double end) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QPointF at = layout->position();
+        if (at.y() >= end) break;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const double top = at.y() + line.y();
+            if (top >= start && top < end) line.draw(&painter, at);
+        }
+    }
+}
+
 QRectF Scaled(const QRectF& mm, double pixelsPerMm) {
     return QRectF(mm.topLeft() * pixelsPerMm, mm.size() * pixelsPerMm);
 }
@@ -203,11 +217,14 @@ bool RenderPrintout(QPagedPaintDevice& device, const QStringList& lines, const Q
         painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
                          QStringLiteral("第 %1 页，共 %2 页").arg(i + 1).arg(pages));
 
-        // Page i is the part of the strip from its start to the next page's.
+        // Page i holds the lines of the strip from its start to the next page's. Only those
+        // lines are drawn: a clipped paragraph would still put all its text into a PDF, so a
+        // paragraph across a page break would be found, copied and read aloud twice.
         const double start = starts[size_t(i)];
         const double end = i + 1 < pages ? starts[size_t(i) + 1] : start + body.height();
         painter.translate(body.left(), body.top() - start);
-        doc->drawContents(&painter, QRectF(0, start, body.width(), end - start));
+        painter.setFont(doc->defaultFont());
+        DrawLines(painter, *doc, start, end);
         painter.restore();
     }
     return painter.end();

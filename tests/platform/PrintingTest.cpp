@@ -1,95 +1,19 @@
-// Printouts are printed to PDF and read back with pdftotext. Its text of CJK fonts holds some
-// characters as compatibility or radical forms (⾠ for 辰, ⻚ for 页), so both sides are compared
-// after NFKC and those radicals folded; blanks
-// and line breaks, which pdftotext places by position, are left out.
+// Printouts are printed to PDF and read back with pdftotext.
 #include <gtest/gtest.h>
 
 #include <QPdfWriter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/FakePlatform.h"
 #include "platform/Printout.h"
 #include "platform/QtPlatform.h"
+#include "tests/support/PdfText.h"
 
 namespace {
 
-QString Folded(const QString& text) {
-    QString out = text.normalized(QString::NormalizationForm_KC);
-    // Radical forms that NFKC leaves: ⻚ is 页, ⻩ is 黄.
-    out.replace(QChar(0x2EDA), QChar(0x9875)).replace(QChar(0x2EE9), QChar(0x9EC4));
-    out.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
-    return out;
-}
-
-QByteArray PdfToText(const QStringList& options, const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), options + QStringList{path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return {};
-    return p.readAllStandardOutput();
-}
-
-// The text of each sheet of a PDF file, folded, in the order it was drawn.
-QStringList PdfSheets(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return {};
-    QStringList sheets = QString::fromUtf8(p.readAllStandardOutput()).split('\f');
-    if (!sheets.isEmpty() && sheets.last().trimmed().isEmpty()) sheets.removeLast();
-    for (QString& s : sheets) s = Folded(s);
-    return sheets;
-}
-
-// "Page size:      612 x 792 pts (letter)" of pdfinfo, as width and height in points.
-QSize PdfSheetSize(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    if (!p.waitForFinished(20000)) return {};
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
-            .match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble())) : QSize();
-}
-
-// The text of one sheet in three parts by height: the topmost row, the bottom row, and
-// everything between them.
-struct Rows {
-    QString top, middle, bottom;
-};
-
-QList<Rows> PdfRows(const QString& path) {
-    const QString html = QString::fromUtf8(PdfToText({QStringLiteral("-bbox")}, path));
-    const QRegularExpression wordPattern(
-        QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
-    QList<Rows> sheets;
-    for (const QString& page : html.split(QStringLiteral("<page ")).mid(1)) {
-        QList<QPair<double, QString>> words;
-        for (auto it = wordPattern.globalMatch(page); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            words.append({m.captured(1).toDouble(), m.captured(2)});
-        }
-        Rows rows;
-        if (words.isEmpty()) {
-            sheets << rows;
-            continue;
-        }
-        double first = words[0].first, last = words[0].first;
-        for (const auto& w : words) first = std::min(first, w.first), last = std::max(last, w.first);
-        for (const auto& w : words) {
-            // Words less than a point apart in height share a row.
-            QString& part = w.first < first + 1 ? rows.top : w.first > last - 1 ? rows.bottom : rows.middle;
-            part += w.second;
-        }
-        rows.top = Folded(rows.top), rows.middle = Folded(rows.middle), rows.bottom = Folded(rows.bottom);
-        sheets << rows;
-    }
-    return sheets;
-}
-
 QString Sentence(int i) { return QStringLiteral("第%1句，诸事皆宜。").arg(i); }
 
-// A reading as the issue met it: some short lines, then one paragraph far taller than a page.
+// A reading as a user met it: some short lines, then one paragraph far taller than a page.
 QStringList LongReading() {
     QStringList lines{QStringLiteral("张三,您的血型为A型,经系统分析如下:"), QString(), QString()};
     for (int i = 1; i <= 30; ++i) lines << QStringLiteral("短行%1").arg(i);
@@ -119,12 +43,15 @@ TEST_F(Printing, PagesBreakBetweenLinesInsideAParagraphAndNothingIsLost) {
     const QStringList sheets = PrintToPdf(Path("long.pdf"), LongReading(), title, PageSettings{});
     ASSERT_GE(sheets.size(), 3) << "pdftotext gave too little";
 
-    // Every sentence of the long paragraph, in order, across the pages.
-    const QString all = sheets.join(QString());
+    // Every sentence of the long paragraph, in order, across the pages' bodies, and once only:
+    // the text layer of a page holds nothing that another page shows.
+    QString all;
+    for (const PdfRows& rows : PdfSheetRows(Path("long.pdf"))) all += rows.middle;
     qsizetype at = 0;
     for (int i = 1; i <= 400; ++i) {
         const qsizetype found = all.indexOf(Folded(Sentence(i)), at);
         ASSERT_GE(found, 0) << "sentence " << i << " is missing";
+        EXPECT_EQ(all.count(Folded(Sentence(i))), 1) << "sentence " << i;
         at = found;
     }
     // The paragraph begins on the first page, in the room the short lines leave.
@@ -135,7 +62,7 @@ TEST_F(Printing, PagesBreakBetweenLinesInsideAParagraphAndNothingIsLost) {
 TEST_F(Printing, EveryPageHasTheTitleAboveAndItsNumberBelow) {
     const QString title = QStringLiteral("张三,您的血型为A型,经系统分析如下:");
     PrintToPdf(Path("bands.pdf"), LongReading(), title, PageSettings{});
-    const QList<Rows> sheets = PdfRows(Path("bands.pdf"));
+    const QList<PdfRows> sheets = PdfSheetRows(Path("bands.pdf"));
     ASSERT_GE(sheets.size(), 3);
     const int pages = sheets.size();
     for (int p = 0; p < pages; ++p) {
