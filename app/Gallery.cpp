@@ -5,13 +5,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <cstdio>
 
 #include "almanac/Jiri.h"
 #include "almanac/huangdao.h"
+#include "app/ResultPane.h"
 #include "app/Startup.h"
 #include "app/Uabout.h"
 #include "app/Unt_Main.h"
@@ -22,6 +25,9 @@
 #include "numbers/UntWangm.h"
 #include "numbers/Unt_sjcs.h"
 #include "platform/FakePlatform.h"
+#include "platform/PageSetupDialog.h"
+#include "platform/PrintPreview.h"
+#include "platform/QtPlatform.h"
 #include "readings/Jiemeng.h"
 #include "readings/UntOnther.h"
 #include "readings/Untgz.h"
@@ -39,6 +45,12 @@ QWidget* ToolWithReading(TFrmmain& main, CommandKind kind, void (TFrmmain::*open
     Form* form = Tool<Form>(main, kind, open);
     if (form) form->RunReadingFor(input);
     return form;
+}
+
+// A dialog of the shell, shown modeless for its picture; the main window owns it.
+QWidget* Shown(QWidget* dialog) {
+    dialog->show();
+    return dialog;
 }
 
 void SetSubject(TFrmmain& main, const QString& surname, const QString& givenName) {
@@ -210,6 +222,31 @@ std::vector<GalleryShot> GalleryShots() {
          [](TFrmmain& m) {
              m.OpenCustomerService();
              return m.ToolWindow(CommandKind::CustomerService);
+         }},
+        // The dialogs around the result pane, on the reading the shots above left in it.
+        {QStringLiteral("page-setup"),
+         [](TFrmmain& m) -> QWidget* {
+             return Shown(
+                 new TPageSetupDialog(m.ResultPageSettings(), m.Result().Lines(), m.PrintTitle(), &m));
+         }},
+        {QStringLiteral("print-preview"),
+         [](TFrmmain& m) -> QWidget* {
+             return Shown(new TPrintPreview(m.Result().Lines(), m.PrintTitle(), m.ResultPageSettings(), &m));
+         }},
+        {QStringLiteral("save-dialog"),
+         [](TFrmmain& m) -> QWidget* {
+             return Shown(MakeFileDialog(&m, QStringLiteral("保存"), QStringLiteral("文本文件|*.txt"), true,
+                                         QStringLiteral("张小明"))
+                              .release());
+         }},
+        {QStringLiteral("message-replace"),
+         [](TFrmmain& m) -> QWidget* {
+             return Shown(
+                 MakeMessageBox(MessageKind::Question,
+                                QStringLiteral("“%1”已经存在。\n要替换它吗？")
+                                    .arg(QDir::toNativeSeparators(QDir::home().filePath("张小明.txt"))),
+                                &m)
+                     .release());
          }},
     };
 }

@@ -54,6 +54,10 @@ constexpr int kMenuHeight = 22;
 constexpr int kTopHeight = 84;
 constexpr int kStatusHeight = 20;
 constexpr int kLeftWidth = 176;
+// Row 1 of the top panel spans tops 19 to 24: boxes and button at 19, labels lower so their
+// text stands level with the boxes'.
+constexpr int kRow1Top = 19;
+constexpr int kRow1LabelTop = 23;
 
 struct PanelButton {
     const char16_t* caption;
@@ -114,7 +118,7 @@ QComboBox* AddCombo(QWidget* parent, const char* name, int x, int width, int fir
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);  // a typed "1" must stay "1", not complete to "10"
     box->setFont(SongFont(12));
-    box->setGeometry(x, 17, width, 20);
+    box->setGeometry(x, kRow1Top, width, 20);
     for (int v = first; v <= last; ++v) box->addItem(QStringLiteral("%1").arg(v, digits, 10, QChar('0')));
     box->setCurrentIndex(-1);
     box->setEditText(QString());
@@ -265,16 +269,16 @@ void TFrmmain::UnbindHintedEntries() {
 }
 
 void TFrmmain::BuildTopPanel(QWidget* top) {
-    AddLabel(top, QStringLiteral("选择黄历："), 479, 20);
+    AddLabel(top, QStringLiteral("选择黄历："), 479, kRow1LabelTop);
     SYear = AddCombo(top, "SYear", 537, 54, kFirstAlmanacYear, kLastAlmanacYear, 4);
-    AddLabel(top, QStringLiteral("年"), 594, 20);
+    AddLabel(top, QStringLiteral("年"), 594, kRow1LabelTop);
     SMonth = AddCombo(top, "SMonth", 609, 42, 1, 12, 2);
-    AddLabel(top, QStringLiteral("月"), 653, 20);
+    AddLabel(top, QStringLiteral("月"), 653, kRow1LabelTop);
     Sday = AddCombo(top, "Sday", 667, 41, 1, 31, 2);
-    AddLabel(top, QStringLiteral("日"), 710, 20);
+    AddLabel(top, QStringLiteral("日"), 710, kRow1LabelTop);
 
     const QColor blue(Qt::blue), red(Qt::red);
-    QPushButton* query = AddButton(top, QStringLiteral("查询"), "RzButton57", {723, 17, 62, 20}, blue);
+    QPushButton* query = AddButton(top, QStringLiteral("查询"), "RzButton57", {723, kRow1Top, 62, 20}, blue);
     connect(query, &QPushButton::clicked, this, [this] { RunCommand([this] { RzButton57Click(); }); });
 
     struct {
@@ -601,8 +605,20 @@ void TFrmmain::OpenRecord() { LoadResultFile(*RzMemo1, this); }
 
 void TFrmmain::SaveResult() { SaveResultFile(*RzMemo1, FSurname + FGivenName, lastSaveName_, this); }
 
-void TFrmmain::PrintSetup() { Sys().printing->PageSetup(pageSettings_, this); }
-
-void TFrmmain::PrintResult() {
-    Sys().printing->PrintLines(RzMemo1->toPlainText().split('\n'), pageSettings_, QStringLiteral("Kelvaro"));
+QString TFrmmain::PrintTitle() const {
+    // The reading's first line names it ("张三,您的血型为A型,经系统分析如下:").
+    for (const QString& line : RzMemo1->Lines())
+        if (!line.trimmed().isEmpty()) return line.trimmed();
+    return QString();
 }
+
+void TFrmmain::PrintSetup() {
+    // Any error in the dialog is ignored; the settings stay as they were.
+    PageSettings edited = pageSettings_;
+    try {
+        if (Sys().printing->PageSetup(edited, RzMemo1->Lines(), PrintTitle(), this)) pageSettings_ = edited;
+    } catch (...) {
+    }
+}
+
+void TFrmmain::PrintResult() { PrintText(RzMemo1->Lines(), pageSettings_, PrintTitle()); }

@@ -75,6 +75,9 @@ public:
     void SaveResult();
     void PrintSetup();
     void PrintResult();
+    // The printout's title in the header band: the reading's first line.
+    QString PrintTitle() const;
+    const PageSettings& ResultPageSettings() const { return pageSettings_; }
     void NameAnalysis();  // dxBarButton17Click
     void ThreeTalents();  // dxBarButton7Click
     // The stored reading of a grid number on the name query, or the no-result text.

@@ -19,6 +19,7 @@
 #include "calendar/MonthGrid.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
+#include "platform/RunCommand.h"
 #include "store/Errors.h"
 
 using std::chrono::year_month_day;
@@ -226,7 +227,7 @@ void TFRM_Date::Run(Handler&& handler) {
         handler();
     } catch (const AbortCommand&) {
     } catch (const std::exception& error) {
-        Sys().messages->ShowError(QString::fromUtf8(error.what()));
+        Sys().messages->ShowError(ErrorReportText(error));
     }
 }
 

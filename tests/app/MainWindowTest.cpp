@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -174,6 +176,72 @@ TEST_F(MainWindow, TopPanel) {
         EXPECT_EQ(Child<QPushButton>(name)->text(), QString::fromUtf8(caption));
         EXPECT_EQ(Child<QPushButton>(name)->size(), QSize(62, 20));
     }
+}
+
+TEST_F(MainWindow, TopPanelRowOneStandsAtNineteenToTwentyFour) {
+    QWidget* top = Child<QWidget>("RzPanel1");
+    ASSERT_NE(top, nullptr);
+    QList<QWidget*> row1;
+    for (const char* name : {"SYear", "SMonth", "Sday", "RzButton57"}) row1 << Child<QWidget>(name);
+    for (QLabel* label : top->findChildren<QLabel*>())
+        if (QStringList{"选择黄历：", "年", "月", "日"}.contains(label->text())) row1 << label;
+    ASSERT_EQ(row1.size(), 8);
+    for (QWidget* w : row1) {
+        EXPECT_GE(w->y(), 19) << w->objectName().toStdString();
+        EXPECT_LE(w->y(), 24) << w->objectName().toStdString();
+    }
+}
+
+// The command menu belongs to the central area around the result pane; a right click on
+// the pane offers nothing, and the pane still selects and copies.
+TEST_F(MainWindow, RightClickOnTheResultPaneOpensNoCommandMenu) {
+    window->show();
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("commandMenu"));
+    ASSERT_NE(menu, nullptr);
+    ResultPane& pane = window->Result();
+    pane.SetLines({"张三,您的血型为A型,经系统分析如下:", "", "", "    读数"});
+    ASSERT_TRUE(pane.isVisible());
+
+    auto rightClick = [](QWidget* target) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                target->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    };
+    rightClick(pane.viewport());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    pane.selectAll();
+    QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), pane.toPlainText());
+
+    rightClick(Child<QWidget>("RzPanel3"));  // the area around the pane keeps its menu
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+}
+
+TEST_F(MainWindow, PrintingTheResultPane) {
+    auto run = [this](CommandKind kind) { window->Execute(Command{kind, 0, {}}); };
+    run(CommandKind::PrintResult);  // an empty pane: said, not printed
+    EXPECT_TRUE(fake.printed.empty());
+    EXPECT_EQ(fake.infos, QStringList{"没有可打印的内容。"});
+
+    const QStringList reading{"", "张三,您的生肖为鼠,经系统分析如下:", "", "", "    读数"};
+    window->Result().SetLines(reading);
+    PageSettings a4;
+    a4.paper = QPageSize::A4;
+    a4.pagesPerSheet = 2;
+    fake.pageSetupAnswer = a4;
+    run(CommandKind::PrintSetup);
+    ASSERT_EQ(fake.pageSetupJobs.size(), 1u);
+    EXPECT_EQ(fake.pageSetupJobs[0].lines, reading);
+    EXPECT_EQ(fake.pageSetupJobs[0].page, PageSettings{});  // Letter at first
+    run(CommandKind::PrintResult);
+    ASSERT_EQ(fake.printed.size(), 1u);
+    EXPECT_EQ(fake.printed[0].lines, reading);
+    EXPECT_EQ(fake.printed[0].page, a4);  // what the setup kept, pages per sheet included
+    EXPECT_EQ(fake.printed[0].title, "张三,您的生肖为鼠,经系统分析如下:");
 }
 
 TEST_F(MainWindow, ShowFillsEmptyDateBoxesWithToday) {

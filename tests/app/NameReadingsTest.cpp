@@ -229,6 +229,7 @@ TEST_F(NameReadings, SavedFromTheBarUnderTheSubjectsName) {
     Click("btnPrint");
     ASSERT_EQ(fake.printed.size(), 1u);
     EXPECT_EQ(fake.printed[0].lines.last(), "    三才之读");
+    EXPECT_EQ(fake.printed[0].title, "张三,您的三才为木火火,经系统分析如下:");  // the reading's first line
 }
 
 void Choose(TFrmmain& w, const char* box, const char* value) {
