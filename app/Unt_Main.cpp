@@ -571,7 +571,7 @@ void TFrmmain::OpenArticle(const QString& code) { ShowArticle(code, this); }
 void TFrmmain::OpenDreamBook(DreamView view) {
     ReadingOutput output;
     output.print = [this](const QStringList& lines, const QString& title) {
-        Sys().printing->PrintLines(lines, pageSettings_, title);
+        PrintText(lines, pageSettings_, title);
     };
     output.save = SaveResultFile;
     ShowDreamBook(view, std::move(output), this);

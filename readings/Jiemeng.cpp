@@ -314,7 +314,7 @@ void TFrmJiemeng::btnPrintClick() {
     if (output_.print)
         output_.print(lines, shownTitle_);
     else
-        Sys().printing->PrintLines(lines, PageSettings{}, shownTitle_);
+        PrintText(lines, PageSettings{}, shownTitle_);
 }
 
 void TFrmJiemeng::btnSaveClick() {
