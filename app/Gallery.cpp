@@ -28,6 +28,7 @@
 #include "platform/PageSetupDialog.h"
 #include "platform/PrintPreview.h"
 #include "platform/QtPlatform.h"
+#include "readings/Jiemeng.h"
 #include "readings/UntOnther.h"
 #include "readings/Untgz.h"
 
@@ -186,6 +187,25 @@ std::vector<GalleryShot> GalleryShots() {
          [](TFrmmain& m) -> QWidget* {
              m.OpenOmens(6, "耳鸣测吉凶");
              return LastOmenWindow();
+         }},
+        {QStringLiteral("dream-book-search"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenDreamBook(DreamView::Search);
+             TFrmJiemeng* w = LastDreamBook();
+             if (w) w->findChild<QLineEdit*>(QStringLiteral("edtKey"))->setText(QStringLiteral("蛇"));
+             return w;
+         }},
+        {QStringLiteral("dream-book-no-match"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenDreamBook(DreamView::Search);
+             TFrmJiemeng* w = LastDreamBook();
+             if (w) w->findChild<QLineEdit*>(QStringLiteral("edtKey"))->setText(QStringLiteral("外星飞碟"));
+             return w;
+         }},
+        {QStringLiteral("dream-book-categories"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenDreamBook(DreamView::Categories);
+             return LastDreamBook();
          }},
         {QStringLiteral("article"), [](TFrmmain& m) -> QWidget* { return ShowArticle("b1", &m); }},
         {QStringLiteral("article-bone-weight"),

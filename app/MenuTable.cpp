@@ -20,6 +20,8 @@ constexpr Named kNamed[] = {
     {"netname", CommandKind::NetName},
     {"babysex", CommandKind::BabySex},
     {"calendar", CommandKind::Calendar},
+    {"dreamsearch", CommandKind::DreamSearch},
+    {"dreambook", CommandKind::DreamBook},
     {"service", CommandKind::CustomerService},
     {"mail", CommandKind::Mail},
     {"homepage", CommandKind::HomePage},

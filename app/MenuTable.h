@@ -18,6 +18,8 @@ enum class CommandKind {
     NetName,
     BabySex,
     Calendar,
+    DreamSearch,  // the dream book on its search box
+    DreamBook,    // the dream book on its category list
     Article,      // code: the article code
     Illustrated,  // arg: the article number; the entry's caption is the title
     CustomerService,

@@ -35,6 +35,7 @@
 #include "platform/Fonts.h"
 #include "platform/RunCommand.h"
 #include "platform/WindowParts.h"
+#include "readings/Jiemeng.h"
 #include "readings/Omens.h"
 #include "readings/UntOnther.h"
 #include "readings/Untabt.h"
@@ -74,8 +75,8 @@ constexpr PanelButton kLeftButtons[] = {
     {u"出行吉日", "jiri:出行", "RzButton12"}, {u"开光吉日", "jiri:开光", "RzButton13"},
     {u"求嗣吉日", "jiri:求嗣", "RzButton14"}, {u"祈福吉日", "jiri:祈福", "RzButton15"},
     {u"破土吉日", "jiri:破土", "RzButton16"}, {u"祭祀吉日", "jiri:祭祀", "RzButton17"},
-    {u"安葬吉日", "jiri:安葬", "RzButton18"}, {u"周公解析", "", "RzButton19"},
-    {u"解梦全书", "", "RzButton20"},          {u"打喷嚏占卜", "omen:0", "RzButton21"},
+    {u"安葬吉日", "jiri:安葬", "RzButton18"}, {u"周公解析", "dreamsearch", "RzButton19"},
+    {u"解梦全书", "dreambook", "RzButton20"}, {u"打喷嚏占卜", "omen:0", "RzButton21"},
     {u"面热测占卜", "omen:1", "RzButton22"},  {u"心惊测占卜", "omen:2", "RzButton23"},
     {u"犬吠测占卜", "omen:3", "RzButton24"},  {u"眼跳测占卜", "omen:4", "RzButton25"},
     {u"耳热测占卜", "omen:5", "RzButton26"},  {u"耳鸣测占卜", "omen:6", "RzButton27"},
@@ -377,6 +378,12 @@ void TFrmmain::Execute(const Command& command, const QString& caption) {
             case CommandKind::Calendar:
                 OpenCalendar();
                 break;
+            case CommandKind::DreamSearch:
+                OpenDreamBook(DreamView::Search);
+                break;
+            case CommandKind::DreamBook:
+                OpenDreamBook(DreamView::Categories);
+                break;
             case CommandKind::Article:
                 OpenArticle(QString::fromStdString(command.code));
                 break;
@@ -559,6 +566,16 @@ void TFrmmain::OpenCalendar() {
 }
 void TFrmmain::OpenBoneWeight() { ShowTool(CommandKind::BoneWeight, new TFrmgzfx(this)); }
 void TFrmmain::OpenArticle(const QString& code) { ShowArticle(code, this); }
+// A reading prints and saves as a result does: on the page set up for results, and as a
+// result file (the dream book remembers its own last name).
+void TFrmmain::OpenDreamBook(DreamView view) {
+    ReadingOutput output;
+    output.print = [this](const QStringList& lines, const QString& title) {
+        PrintText(lines, pageSettings_, title);
+    };
+    output.save = SaveResultFile;
+    ShowDreamBook(view, std::move(output), this);
+}
 void TFrmmain::OpenIllustrated(int code, const QString& title) { ShowIllustratedArticle(code, title, this); }
 // --- Information commands ---------------------------------------------------------------
 

@@ -22,6 +22,8 @@ class ResultPane;
 class QTextBrowser;
 class QTimer;
 
+enum class DreamView;
+
 class TFrmmain : public QMainWindow {
     Q_OBJECT
 
@@ -60,6 +62,7 @@ public:
     void OpenBabySex();
     void OpenCalendar();
     void OpenBoneWeight();
+    void OpenDreamBook(DreamView view);  // "周公解析" and "解梦全书"
     void OpenArticle(const QString& code);
     void OpenIllustrated(int code, const QString& title);
     void OpenCustomerService();

@@ -38,6 +38,25 @@ std::string Trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+void BindParams(sqlite3_stmt* stmt, const std::vector<Value>& params) {
+    if (static_cast<int>(params.size()) > sqlite3_bind_parameter_count(stmt))
+        throw QueryError("more values than the statement has parameters");
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        const Value& v = params[i];
+        int rc = SQLITE_OK;
+        if (const auto* text = std::get_if<std::string>(&v))
+            rc = sqlite3_bind_text64(stmt, n, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else if (const auto* whole = std::get_if<long long>(&v))
+            rc = sqlite3_bind_int64(stmt, n, *whole);
+        else if (const auto* real = std::get_if<double>(&v))
+            rc = sqlite3_bind_double(stmt, n, *real);
+        else
+            rc = sqlite3_bind_null(stmt, n);
+        if (rc != SQLITE_OK) throw QueryError("cannot bind value " + std::to_string(n));
+    }
+}
+
 }  // namespace
 
 std::string Field::AsString() const {
@@ -82,6 +101,12 @@ void Query::SetConnectionString(std::string connectionString) {
 void Query::SetSql(std::string sql) {
     Close();
     sql_ = std::move(sql);
+    params_.clear();
+}
+
+void Query::SetParams(std::vector<Value> params) {
+    Close();
+    params_ = std::move(params);
 }
 
 void Query::Close() {
@@ -114,6 +139,7 @@ void Query::Open() {
         throw QueryError(std::string("statement failed: ") + sqlite3_errmsg(db.handle));
     if (stmt.handle == nullptr) throw QueryError("the SQL text holds no statement");
     if (!sqlite3_stmt_readonly(stmt.handle)) throw QueryError("only reading statements are run");
+    BindParams(stmt.handle, params_);
 
     std::vector<std::string> columns;
     const int n = sqlite3_column_count(stmt.handle);

@@ -21,7 +21,11 @@
 #include "app/Unt_Main.h"
 #include "platform/FakePlatform.h"
 #include "platform/QtPlatform.h"
+#include "readings/Jiemeng.h"
 #include "store/ConnStr.h"
+#include "tests/readings/DreamFixture.h"
+#include "tests/support/SqliteFixture.h"
+#include "text/Gbk.h"
 
 using namespace std::chrono;
 
@@ -117,13 +121,11 @@ TEST_F(MainWindow, CreationUnbindsEntriesWhoseHintBeginsWithF) {
 
 TEST_F(MainWindow, EntriesThatDoNothing) {
     window->show();
-    for (const char* path :
-         {"工具(&Q)/周公解析", "工具(&Q)/解梦全书", "阳宅(&F)/住宅风水/大门布局禁忌",
-          "阴宅(&Y)/公墓风水/公墓之中巧点穴", "阴宅(&Y)/寻龙点穴/公墓之中巧点穴",
-          "运用(&Y)/风水秘术/三合之龙水相配立向秘法", "阳宅(&F)/住宅风水/财位的五宜和六忌"}) {
+    for (const char* path : {"阳宅(&F)/住宅风水/大门布局禁忌", "阴宅(&Y)/公墓风水/公墓之中巧点穴",
+                             "阴宅(&Y)/寻龙点穴/公墓之中巧点穴", "运用(&Y)/风水秘术/三合之龙水相配立向秘法",
+                             "阳宅(&F)/住宅风水/财位的五宜和六忌"}) {
         Trigger(QString::fromUtf8(path));
     }
-    for (const char* name : {"RzButton19", "RzButton20"}) Child<QPushButton>(name)->click();
     QApplication::processEvents();
     EXPECT_TRUE(NothingHappened());
     const auto windows = QApplication::topLevelWidgets();
@@ -369,6 +371,81 @@ TEST_F(MainWindow, ViewersOpenANewWindowEachTime) {
     Trigger("工具(&Q)/造命(&P)/百忍歌");
     EXPECT_EQ(visible("FrmNote"), 2);
     EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+// "周公解析" opens the dream book on its search box, "解梦全书" on its category list, from
+// the menu and the left panel alike; each opening is a new window.
+TEST_F(MainWindow, DreamEntriesOpenTheDreamBookInTheirView) {
+    TempDir dir;
+    MakeSqliteDb(dir.File("dream.dll"), kDreamBookSql);
+    ScopedProgramDir content(dir.path().string());
+    window->show();
+    const struct {
+        const char* menu;
+        const char* button;
+        DreamView view;
+        const char* title;
+        const char* focus;
+    } cases[] = {
+        {"工具(&Q)/周公解析", "RzButton19", DreamView::Search, "周公解析", "edtKey"},
+        {"工具(&Q)/解梦全书", "RzButton20", DreamView::Categories, "解梦全书", "lstCategory"},
+    };
+    std::set<TFrmJiemeng*> opened;
+    for (const auto& c : cases) {
+        for (bool byMenu : {true, false}) {
+            TFrmJiemeng* before = LastDreamBook();
+            if (byMenu)
+                Trigger(QString::fromUtf8(c.menu));
+            else
+                Child<QPushButton>(c.button)->click();
+            TFrmJiemeng* w = LastDreamBook();
+            ASSERT_NE(w, nullptr) << c.menu;
+            EXPECT_NE(w, before) << c.menu << " opens a new window";
+            opened.insert(w);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->View(), c.view);
+            EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
+            ASSERT_NE(w->focusWidget(), nullptr);
+            EXPECT_EQ(w->focusWidget()->objectName(), c.focus) << (byMenu ? c.menu : c.button);
+        }
+    }
+    EXPECT_EQ(opened.size(), 4u);
+    EXPECT_TRUE(fake.errors.isEmpty());
+    for (TFrmJiemeng* w : opened) delete w;
+}
+
+// "打印" and "保存" of the dream book are the result pane's: the page set up for results, the
+// subject as the suggested name, the reading as a GBK file with CR LF line ends.
+TEST_F(MainWindow, DreamReadingPrintsAndSavesAsAResult) {
+    TempDir dir;
+    MakeSqliteDb(dir.File("dream.dll"), kDreamBookSql);
+    ScopedProgramDir content(dir.path().string());
+    window->show();
+    Child<QPushButton>("RzButton19")->click();
+    std::unique_ptr<TFrmJiemeng> w(LastDreamBook());
+    ASSERT_NE(w, nullptr);
+    w->findChild<QLineEdit*>("edtKey")->setText(QStringLiteral("妈妈"));
+    fake.nextSaveName = QString::fromStdString(dir.File("梦"));
+    w->findChild<QPushButton*>("btnSave")->click();
+    ASSERT_EQ(fake.saveRequests.size(), 1u);
+    EXPECT_EQ(fake.saveRequests[0].suggested, "梦见母亲");
+    EXPECT_EQ(fake.saveRequests[0].filter, "文本文件|*.txt");
+    EXPECT_EQ(
+        ReadFile(dir.File("梦.txt")),
+        Utf8ToGbk("梦见母亲\r\n分类：人物　　相关：母亲、妈妈、娘\r\n\r\n梦见母亲，旧说主家宅平安。\r\n\r\n"
+                  "现代解读：思念与依恋。\r\n"));
+
+    PageSettings landscape;
+    landscape.landscape = true;
+    landscape.paper = QPageSize::A4;
+    fake.pageSetupAnswer = landscape;
+    window->Execute(Command{CommandKind::PrintSetup, 0, {}});
+    w->findChild<QPushButton*>("btnPrint")->click();
+    ASSERT_EQ(fake.printed.size(), 1u);
+    EXPECT_EQ(fake.printed[0].page, landscape);
+    EXPECT_EQ(fake.printed[0].title, "梦见母亲");
+    EXPECT_EQ(fake.printed[0].lines.first(), "梦见母亲");
+    EXPECT_EQ(fake.printed[0].lines.last(), "现代解读：思念与依恋。");
 }
 
 TEST_F(MainWindow, SixteenEntriesOpenTheGoodDayFinder) {

@@ -66,6 +66,8 @@ TEST_F(ShippedMenus, FixedMenusEntryByEntry) {
     for (int kind = 0; kind < 7; ++kind)
         EXPECT_EQ(tools[3 + kind].command, (Command{CommandKind::Omen, kind, {}}));
     EXPECT_EQ(Child(tools, "万年历法")->command.kind, CommandKind::Calendar);
+    EXPECT_EQ(Child(tools, "周公解析")->command.kind, CommandKind::DreamSearch);
+    EXPECT_EQ(Child(tools, "解梦全书")->command.kind, CommandKind::DreamBook);
     EXPECT_EQ(Child(tools, "万年历法")->objectName, "dxBarButton43");
     EXPECT_EQ(Child(bar[5].children, "黄道吉日")->objectName, "dxBarButton171");
     // The good-day entries: the finder with no activity, then each with its own.

@@ -101,7 +101,8 @@ TEST_F(BuiltContent, TheLongestArticlePrintsWhole) {
     QString body;
     for (qsizetype p = 0; p < sheets.size(); ++p) {
         EXPECT_EQ(sheets[p].top, Folded(job.title)) << "page " << p + 1;
-        EXPECT_EQ(sheets[p].bottom, Folded(QStringLiteral("第 %1 页，共 %2 页").arg(p + 1).arg(sheets.size())))
+        EXPECT_EQ(sheets[p].bottom,
+                  Folded(QStringLiteral("第 %1 页，共 %2 页").arg(p + 1).arg(sheets.size())))
             << "page " << p + 1;
         body += sheets[p].middle;
     }
