@@ -278,11 +278,13 @@ void TFormHuangdao::RzBitBtn1Click() {
 void TFormHuangdao::RzBitBtn3Click() {
     const QString text = Memo1->toPlainText();
     if (Trim(Utf8(text)).empty()) return;
-    // The page says which day it is for: the summary line heads the entry.
+    // The page says which day it is for: the summary line heads the entry and the header.
+    const QString day = Label1->text().trimmed();
     QStringList lines;
     if (!Label1->text().isEmpty()) lines << Label1->text() << QString();
     lines << text.split(u'\n');
-    Sys().printing->PrintLines(lines, AlmanacPage(), windowTitle());
+    Sys().printing->PrintLines(lines, AlmanacPage(),
+                               day.isEmpty() ? windowTitle() : windowTitle() + QStringLiteral("  ") + day);
 }
 
 void TFormHuangdao::RzBitBtn2Click() { close(); }

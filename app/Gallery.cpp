@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <cstdio>
 
+#include "almanac/Jiri.h"
 #include "almanac/huangdao.h"
+#include "app/ResultPane.h"
 #include "app/Startup.h"
 #include "app/Uabout.h"
 #include "app/Unt_Main.h"
@@ -21,6 +25,10 @@
 #include "numbers/UntWangm.h"
 #include "numbers/Unt_sjcs.h"
 #include "platform/FakePlatform.h"
+#include "platform/PageSetupDialog.h"
+#include "platform/PrintPreview.h"
+#include "platform/QtPlatform.h"
+#include "readings/Jiemeng.h"
 #include "readings/UntOnther.h"
 #include "readings/Untgz.h"
 
@@ -37,6 +45,12 @@ QWidget* ToolWithReading(TFrmmain& main, CommandKind kind, void (TFrmmain::*open
     Form* form = Tool<Form>(main, kind, open);
     if (form) form->RunReadingFor(input);
     return form;
+}
+
+// A dialog of the shell, shown modeless for its picture; the main window owns it.
+QWidget* Shown(QWidget* dialog) {
+    dialog->show();
+    return dialog;
 }
 
 void SetSubject(TFrmmain& main, const QString& surname, const QString& givenName) {
@@ -83,6 +97,14 @@ std::vector<GalleryShot> GalleryShots() {
              m.ThreeTalents();
              return &m;
          }},
+        {QStringLiteral("main-birthday"),
+         [](TFrmmain& m) -> QWidget* {
+             SetSubject(m, QStringLiteral("张"), QStringLiteral("小明"));
+             // The eve of 1996's new year and the last day of 水瓶座.
+             m.findChild<QLineEdit*>(QStringLiteral("Birthday"))->setText(QStringLiteral("1996-02-18"));
+             m.ZodiacReading();
+             return &m;
+         }},
         {QStringLiteral("main-star-sign-article"),
          [](TFrmmain& m) -> QWidget* {
              SetSubject(m, QStringLiteral("王"), QStringLiteral("芳"));
@@ -101,6 +123,16 @@ std::vector<GalleryShot> GalleryShots() {
          }},
         {QStringLiteral("almanac"),
          [](TFrmmain& m) -> QWidget* { return ::OpenAlmanacFor("2024", "02", "10", &m); }},
+        {QStringLiteral("good-days"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenGoodDays(QString());
+             TFrmJiri* w = CurrentGoodDaysWindow();
+             if (!w) return nullptr;
+             w->SetActivity(QStringLiteral("嫁娶"));
+             w->SetRange(QDate(2025, 1, 1), QDate(2025, 3, 31));
+             w->BtnQueryClick();
+             return w;
+         }},
         {QStringLiteral("calendar"),
          [](TFrmmain& m) -> QWidget* {
              m.OpenCalendar();
@@ -135,6 +167,17 @@ std::vector<GalleryShot> GalleryShots() {
              m.OpenBabySex();
              return m.ToolWindow(CommandKind::BabySex);
          }},
+        {QStringLiteral("baby-sex-from-due-date"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenBabySex();
+             QWidget* w = m.ToolWindow(CommandKind::BabySex);
+             if (!w) return nullptr;
+             w->findChild<QLineEdit*>(QStringLiteral("edtMotherBirth"))
+                 ->setText(QStringLiteral("1996-03-01"));
+             w->findChild<QComboBox*>(QStringLiteral("cbxDateKind"))->setCurrentIndex(1);
+             w->findChild<QLineEdit*>(QStringLiteral("edtConception"))->setText(QStringLiteral("2024-03-27"));
+             return w;
+         }},
         {QStringLiteral("omens-sneeze"),
          [](TFrmmain& m) -> QWidget* {
              m.OpenOmens(0, "打喷嚏占卜吉凶");
@@ -144,6 +187,25 @@ std::vector<GalleryShot> GalleryShots() {
          [](TFrmmain& m) -> QWidget* {
              m.OpenOmens(6, "耳鸣测吉凶");
              return LastOmenWindow();
+         }},
+        {QStringLiteral("dream-book-search"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenDreamBook(DreamView::Search);
+             TFrmJiemeng* w = LastDreamBook();
+             if (w) w->findChild<QLineEdit*>(QStringLiteral("edtKey"))->setText(QStringLiteral("蛇"));
+             return w;
+         }},
+        {QStringLiteral("dream-book-no-match"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenDreamBook(DreamView::Search);
+             TFrmJiemeng* w = LastDreamBook();
+             if (w) w->findChild<QLineEdit*>(QStringLiteral("edtKey"))->setText(QStringLiteral("外星飞碟"));
+             return w;
+         }},
+        {QStringLiteral("dream-book-categories"),
+         [](TFrmmain& m) -> QWidget* {
+             m.OpenDreamBook(DreamView::Categories);
+             return LastDreamBook();
          }},
         {QStringLiteral("article"), [](TFrmmain& m) -> QWidget* { return ShowArticle("b1", &m); }},
         {QStringLiteral("article-bone-weight"),
@@ -161,6 +223,31 @@ std::vector<GalleryShot> GalleryShots() {
              m.OpenCustomerService();
              return m.ToolWindow(CommandKind::CustomerService);
          }},
+        // The dialogs around the result pane, on the reading the shots above left in it.
+        {QStringLiteral("page-setup"),
+         [](TFrmmain& m) -> QWidget* {
+             return Shown(
+                 new TPageSetupDialog(m.ResultPageSettings(), m.Result().Lines(), m.PrintTitle(), &m));
+         }},
+        {QStringLiteral("print-preview"),
+         [](TFrmmain& m) -> QWidget* {
+             return Shown(new TPrintPreview(m.Result().Lines(), m.PrintTitle(), m.ResultPageSettings(), &m));
+         }},
+        {QStringLiteral("save-dialog"),
+         [](TFrmmain& m) -> QWidget* {
+             return Shown(MakeFileDialog(&m, QStringLiteral("保存"), QStringLiteral("文本文件|*.txt"), true,
+                                         QStringLiteral("张小明"))
+                              .release());
+         }},
+        {QStringLiteral("message-replace"),
+         [](TFrmmain& m) -> QWidget* {
+             return Shown(
+                 MakeMessageBox(MessageKind::Question,
+                                QStringLiteral("“%1”已经存在。\n要替换它吗？")
+                                    .arg(QDir::toNativeSeparators(QDir::home().filePath("张小明.txt"))),
+                                &m)
+                     .release());
+         }},
     };
 }
 
@@ -168,6 +255,7 @@ int WriteGallery(const QString& folder) {
     QDir().mkpath(folder);
     FakePlatform fake;  // modal windows are shown without blocking, nothing leaves the program
     fake.today = QDate::currentDate();
+    fake.time = QTime(11, 0);  // the omen pages mark 午时
     std::unique_ptr<TFrmmain> main(StartKelvaro(*qApp));
     main->show();
     QApplication::processEvents();

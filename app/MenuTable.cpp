@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "almanac/GoodDays.h"
+
 namespace {
 
 struct Named {
@@ -18,11 +20,14 @@ constexpr Named kNamed[] = {
     {"netname", CommandKind::NetName},
     {"babysex", CommandKind::BabySex},
     {"calendar", CommandKind::Calendar},
+    {"dreamsearch", CommandKind::DreamSearch},
+    {"dreambook", CommandKind::DreamBook},
     {"service", CommandKind::CustomerService},
     {"mail", CommandKind::Mail},
     {"homepage", CommandKind::HomePage},
     {"about", CommandKind::About},
     {"upgrade", CommandKind::Upgrade},
+    {"jiri", CommandKind::GoodDays},
     {"openrecord", CommandKind::OpenRecord},
     {"save", CommandKind::SaveResult},
     {"saveas", CommandKind::SaveResultAs},
@@ -68,6 +73,11 @@ std::optional<Command> ParseCommand(std::string_view action) {
     if (auto c = numbered("i:", CommandKind::Illustrated)) return c;
     if (auto c = numbered("omen:", CommandKind::Omen)) return c;
     if (auto c = numbered("stararticle:", CommandKind::StarSignArticle)) return c;
+    if (action.starts_with("jiri:")) {
+        const std::string_view activity = action.substr(5);
+        if (!IsGoodDayActivity(activity)) return std::nullopt;
+        return Command{CommandKind::GoodDays, 0, std::string(activity)};
+    }
     for (const Named& n : kNamed)
         if (n.name == action) return Command{n.kind, 0, {}};
     return std::nullopt;

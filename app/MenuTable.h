@@ -18,6 +18,8 @@ enum class CommandKind {
     NetName,
     BabySex,
     Calendar,
+    DreamSearch,  // the dream book on its search box
+    DreamBook,    // the dream book on its category list
     Article,      // code: the article code
     Illustrated,  // arg: the article number; the entry's caption is the title
     CustomerService,
@@ -25,6 +27,7 @@ enum class CommandKind {
     HomePage,
     About,
     Upgrade,
+    GoodDays,  // code: one of the fifteen activities, or empty for none chosen
     // Commands the main window defines beside its menu bar.
     OpenRecord,
     SaveResult,

@@ -1,12 +1,13 @@
 #include "app/ResultPane.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "app/ResultFile.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
-#include "text/Gbk.h"
 
 ResultPane::ResultPane(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("RzMemo1"));
@@ -14,7 +15,9 @@ ResultPane::ResultPane(QWidget* parent) : QPlainTextEdit(parent) {
     setFont(SongFont(12));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setContextMenuPolicy(Qt::NoContextMenu);
+    // A right click offers nothing here and goes no further: the central area's command menu
+    // belongs to the area around the pane. Selecting and Ctrl+C work as in any text box.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     QPalette p = palette();
     p.setColor(QPalette::Base, QColor(246, 255, 238));
     p.setColor(QPalette::Text, Qt::black);
@@ -67,23 +70,6 @@ ResultPane* CreateResultPane(QWidget* central) {
     return pane;
 }
 
-QByteArray ResultFileBytes(const QStringList& lines) {
-    std::string bytes;
-    for (const QString& line : lines) {
-        bytes += Utf8ToGbk(line.toStdString());
-        bytes += "\r\n";
-    }
-    return QByteArray::fromStdString(bytes);
-}
-
-QStringList ResultFileLines(const QByteArray& bytes) {
-    QString text = QString::fromStdString(GbkToUtf8(bytes.toStdString()));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    if (text.endsWith('\n')) text.chop(1);
-    if (text.isEmpty()) return {};
-    return text.split('\n');
-}
-
 namespace {
 QStringList PaneLines(const QPlainTextEdit& pane) {
     if (auto* result = dynamic_cast<const ResultPane*>(&pane)) return result->Lines();
@@ -106,17 +92,25 @@ void SaveResultFile(QPlainTextEdit& pane, const QString& suggested, QString& las
     if (!chosen || chosen->isEmpty()) return;
     lastName = *chosen;
     // The extension is appended always, as the program always did.
-    QFile file(*chosen + QStringLiteral(".txt"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.write(ResultFileBytes(PaneLines(pane)));
+    const QString target = *chosen + QStringLiteral(".txt");
+    if (QFileInfo::exists(target) &&
+        !Sys().messages->Ask(
+            QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(QDir::toNativeSeparators(target))))
+        return;
+    QString failure;
+    if (!WriteResultFile(target, ResultFileBytes(PaneLines(pane)), &failure)) ShowInfo(failure);
 }
 
 void LoadResultFile(QPlainTextEdit& pane, QWidget* parent) {
     std::optional<QString> chosen = Sys().dialogs->GetOpenFileName(parent, QStringLiteral("打开"), QString());
     if (!chosen) return;
-    QFile file(*chosen);
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly)) lines = ResultFileLines(file.readAll());
+    QString failure;
+    const std::optional<QByteArray> bytes = ReadResultFile(*chosen, &failure);
+    if (!bytes) {
+        ShowInfo(failure);  // the reading on show stays
+        return;
+    }
+    const QStringList lines = ResultFileLines(*bytes);
     if (auto* result = dynamic_cast<ResultPane*>(&pane))
         result->SetLines(lines);
     else

@@ -24,15 +24,12 @@ private:
 // Creates the pane on the central panel.
 ResultPane* CreateResultPane(QWidget* central);
 
-// The pane's lines as a saved result file: GBK, every line ended by CR LF.
-QByteArray ResultFileBytes(const QStringList& lines);
-// A saved file's lines: GBK, CR LF or LF line ends.
-QStringList ResultFileLines(const QByteArray& bytes);
-
 // "保存测算": asks for a name (suggesting `suggested`, else the last confirmed path) and
-// writes the pane's text to that name with ".txt" appended. `lastName` keeps the path
-// confirmed last. Nothing happens for a blank pane; a failed write ends silently.
+// writes the pane's text to that name with ".txt" appended, GBK with CR LF. `lastName` keeps
+// the path confirmed last. Nothing happens for a blank pane. An existing file is replaced
+// only when the user agrees; a failed write is told and leaves an earlier file whole.
 void SaveResultFile(QPlainTextEdit& pane, const QString& suggested, QString& lastName, QWidget* parent);
 
-// "打开记录...": replaces the pane's text by a chosen file; a failed read clears the pane.
+// "打开记录...": replaces the pane's text by a chosen result file. A file that cannot be
+// read (or is no regular file, or too large) is told and the pane keeps its text.
 void LoadResultFile(QPlainTextEdit& pane, QWidget* parent);

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "almanac/AlmanacText.h"
+#include "almanac/Jiri.h"
 #include "almanac/huangdao.h"
 #include "app/MakerInfo.h"
 #include "app/PicturePanel.h"
@@ -33,6 +34,8 @@
 #include "numbers/Untonteher.h"
 #include "platform/Fonts.h"
 #include "platform/RunCommand.h"
+#include "platform/WindowParts.h"
+#include "readings/Jiemeng.h"
 #include "readings/Omens.h"
 #include "readings/UntOnther.h"
 #include "readings/Untabt.h"
@@ -51,6 +54,10 @@ constexpr int kMenuHeight = 22;
 constexpr int kTopHeight = 84;
 constexpr int kStatusHeight = 20;
 constexpr int kLeftWidth = 176;
+// Row 1 of the top panel spans tops 19 to 24: boxes and button at 19, labels lower so their
+// text stands level with the boxes'.
+constexpr int kRow1Top = 19;
+constexpr int kRow1LabelTop = 23;
 
 struct PanelButton {
     const char16_t* caption;
@@ -61,15 +68,15 @@ struct PanelButton {
 // The left panel, row by row, left then right.
 constexpr PanelButton kLeftButtons[] = {
     {u"黄道吉日", "almanac", "RzButton2"},    {u"本日吉日", "almanac", "RzButton3"},
-    {u"开市吉日", "", "RzButton4"},           {u"交易吉日", "", "RzButton5"},
-    {u"嫁娶吉日", "", "RzButton6"},           {u"入宅吉日", "", "RzButton7"},
-    {u"入学吉日", "", "RzButton8"},           {u"纳财吉日", "", "RzButton9"},
-    {u"订盟吉日", "", "RzButton10"},          {u"安门吉日", "", "RzButton11"},
-    {u"出行吉日", "", "RzButton12"},          {u"开光吉日", "", "RzButton13"},
-    {u"求嗣吉日", "", "RzButton14"},          {u"祈福吉日", "", "RzButton15"},
-    {u"破土吉日", "", "RzButton16"},          {u"祭祀吉日", "", "RzButton17"},
-    {u"安葬吉日", "", "RzButton18"},          {u"周公解析", "", "RzButton19"},
-    {u"解梦全书", "", "RzButton20"},          {u"打喷嚏占卜", "omen:0", "RzButton21"},
+    {u"开市吉日", "jiri:开市", "RzButton4"},  {u"交易吉日", "jiri:交易", "RzButton5"},
+    {u"嫁娶吉日", "jiri:嫁娶", "RzButton6"},  {u"入宅吉日", "jiri:入宅", "RzButton7"},
+    {u"入学吉日", "jiri:入学", "RzButton8"},  {u"纳财吉日", "jiri:纳财", "RzButton9"},
+    {u"订盟吉日", "jiri:订盟", "RzButton10"}, {u"安门吉日", "jiri:安门", "RzButton11"},
+    {u"出行吉日", "jiri:出行", "RzButton12"}, {u"开光吉日", "jiri:开光", "RzButton13"},
+    {u"求嗣吉日", "jiri:求嗣", "RzButton14"}, {u"祈福吉日", "jiri:祈福", "RzButton15"},
+    {u"破土吉日", "jiri:破土", "RzButton16"}, {u"祭祀吉日", "jiri:祭祀", "RzButton17"},
+    {u"安葬吉日", "jiri:安葬", "RzButton18"}, {u"周公解析", "dreamsearch", "RzButton19"},
+    {u"解梦全书", "dreambook", "RzButton20"}, {u"打喷嚏占卜", "omen:0", "RzButton21"},
     {u"面热测占卜", "omen:1", "RzButton22"},  {u"心惊测占卜", "omen:2", "RzButton23"},
     {u"犬吠测占卜", "omen:3", "RzButton24"},  {u"眼跳测占卜", "omen:4", "RzButton25"},
     {u"耳热测占卜", "omen:5", "RzButton26"},  {u"耳鸣测占卜", "omen:6", "RzButton27"},
@@ -111,7 +118,7 @@ QComboBox* AddCombo(QWidget* parent, const char* name, int x, int width, int fir
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);  // a typed "1" must stay "1", not complete to "10"
     box->setFont(SongFont(12));
-    box->setGeometry(x, 17, width, 20);
+    box->setGeometry(x, kRow1Top, width, 20);
     for (int v = first; v <= last; ++v) box->addItem(QStringLiteral("%1").arg(v, digits, 10, QChar('0')));
     box->setCurrentIndex(-1);
     box->setEditText(QString());
@@ -200,7 +207,8 @@ void TFrmmain::BuildMenus() {
     bar->setStyleSheet(
         QStringLiteral("QMenuBar { border-image: url(:/app/menubar.svg) 0 0 0 0 stretch stretch; }"
                        "QMenuBar::item { background: transparent; padding: 1px 7px; margin: 0px; }"
-                       "QMenuBar::item:selected { background: #f6d27a; border: 1px solid #b3861e; }"));
+                       "QMenuBar::item:selected { background: %1; border: 1px solid #b3861e; }")
+            .arg(kHighlightColour.name()));
     for (const MenuNode& node : menuTable_) {
         QMenu* menu = bar->addMenu(QString::fromStdString(node.caption));
         AddMenuNodes(menu, node.children);
@@ -261,16 +269,16 @@ void TFrmmain::UnbindHintedEntries() {
 }
 
 void TFrmmain::BuildTopPanel(QWidget* top) {
-    AddLabel(top, QStringLiteral("选择黄历："), 479, 20);
+    AddLabel(top, QStringLiteral("选择黄历："), 479, kRow1LabelTop);
     SYear = AddCombo(top, "SYear", 537, 54, kFirstAlmanacYear, kLastAlmanacYear, 4);
-    AddLabel(top, QStringLiteral("年"), 594, 20);
+    AddLabel(top, QStringLiteral("年"), 594, kRow1LabelTop);
     SMonth = AddCombo(top, "SMonth", 609, 42, 1, 12, 2);
-    AddLabel(top, QStringLiteral("月"), 653, 20);
+    AddLabel(top, QStringLiteral("月"), 653, kRow1LabelTop);
     Sday = AddCombo(top, "Sday", 667, 41, 1, 31, 2);
-    AddLabel(top, QStringLiteral("日"), 710, 20);
+    AddLabel(top, QStringLiteral("日"), 710, kRow1LabelTop);
 
     const QColor blue(Qt::blue), red(Qt::red);
-    QPushButton* query = AddButton(top, QStringLiteral("查询"), "RzButton57", {723, 17, 62, 20}, blue);
+    QPushButton* query = AddButton(top, QStringLiteral("查询"), "RzButton57", {723, kRow1Top, 62, 20}, blue);
     connect(query, &QPushButton::clicked, this, [this] { RunCommand([this] { RzButton57Click(); }); });
 
     struct {
@@ -370,6 +378,12 @@ void TFrmmain::Execute(const Command& command, const QString& caption) {
             case CommandKind::Calendar:
                 OpenCalendar();
                 break;
+            case CommandKind::DreamSearch:
+                OpenDreamBook(DreamView::Search);
+                break;
+            case CommandKind::DreamBook:
+                OpenDreamBook(DreamView::Categories);
+                break;
             case CommandKind::Article:
                 OpenArticle(QString::fromStdString(command.code));
                 break;
@@ -390,6 +404,9 @@ void TFrmmain::Execute(const Command& command, const QString& caption) {
                 break;
             case CommandKind::Upgrade:
                 ShowUpgrade();
+                break;
+            case CommandKind::GoodDays:
+                OpenGoodDays(QString::fromStdString(command.code));
                 break;
             case CommandKind::OpenRecord:
                 OpenRecord();
@@ -524,6 +541,8 @@ void TFrmmain::OpenAlmanacFor(const QString& year, const QString& month, const Q
     ::OpenAlmanacFor(year, month, day, this);
 }
 
+void TFrmmain::OpenGoodDays(const QString& activity) { ::OpenGoodDays(activity, this); }
+
 void TFrmmain::RzButton57Click() {
     OpenAlmanacFor(SYear->currentText(), SMonth->currentText(), Sday->currentText());
 }
@@ -534,9 +553,29 @@ void TFrmmain::OpenQQ() { ShowTool(CommandKind::QQ, new TFrmQQhm(this)); }
 void TFrmmain::OpenAnyNumber() { ShowTool(CommandKind::AnyNumber, new TFrm_onther(this)); }
 void TFrmmain::OpenNetName() { ShowTool(CommandKind::NetName, new TFrmWangming(this)); }
 void TFrmmain::OpenBabySex() { ShowTool(CommandKind::BabySex, new TFrm_NanNv(this)); }
-void TFrmmain::OpenCalendar() { ShowTool(CommandKind::Calendar, new TFRM_Date(this)); }
+void TFrmmain::OpenCalendar() {
+    auto* calendar = new TFRM_Date(this);
+    // A double-click on a day opens its almanac; the calendar has closed itself by then.
+    connect(calendar, &TFRM_Date::DayDoubleClicked, this, [this](const QDate& day) {
+        RunCommand([this, day] {
+            OpenAlmanacFor(day.toString(QStringLiteral("yyyy")), day.toString(QStringLiteral("MM")),
+                           day.toString(QStringLiteral("dd")));
+        });
+    });
+    ShowTool(CommandKind::Calendar, calendar);
+}
 void TFrmmain::OpenBoneWeight() { ShowTool(CommandKind::BoneWeight, new TFrmgzfx(this)); }
 void TFrmmain::OpenArticle(const QString& code) { ShowArticle(code, this); }
+// A reading prints and saves as a result does: on the page set up for results, and as a
+// result file (the dream book remembers its own last name).
+void TFrmmain::OpenDreamBook(DreamView view) {
+    ReadingOutput output;
+    output.print = [this](const QStringList& lines, const QString& title) {
+        PrintText(lines, pageSettings_, title);
+    };
+    output.save = SaveResultFile;
+    ShowDreamBook(view, std::move(output), this);
+}
 void TFrmmain::OpenIllustrated(int code, const QString& title) { ShowIllustratedArticle(code, title, this); }
 // --- Information commands ---------------------------------------------------------------
 
@@ -566,8 +605,20 @@ void TFrmmain::OpenRecord() { LoadResultFile(*RzMemo1, this); }
 
 void TFrmmain::SaveResult() { SaveResultFile(*RzMemo1, FSurname + FGivenName, lastSaveName_, this); }
 
-void TFrmmain::PrintSetup() { Sys().printing->PageSetup(pageSettings_, this); }
-
-void TFrmmain::PrintResult() {
-    Sys().printing->PrintLines(RzMemo1->toPlainText().split('\n'), pageSettings_, QStringLiteral("Kelvaro"));
+QString TFrmmain::PrintTitle() const {
+    // The reading's first line names it ("张三,您的血型为A型,经系统分析如下:").
+    for (const QString& line : RzMemo1->Lines())
+        if (!line.trimmed().isEmpty()) return line.trimmed();
+    return QString();
 }
+
+void TFrmmain::PrintSetup() {
+    // Any error in the dialog is ignored; the settings stay as they were.
+    PageSettings edited = pageSettings_;
+    try {
+        if (Sys().printing->PageSetup(edited, RzMemo1->Lines(), PrintTitle(), this)) pageSettings_ = edited;
+    } catch (...) {
+    }
+}
+
+void TFrmmain::PrintResult() { PrintText(RzMemo1->Lines(), pageSettings_, PrintTitle()); }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/MenuTable.h"
 #include "platform/Platform.h"
@@ -14,11 +15,14 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class ResultPane;
 class QTextBrowser;
 class QTimer;
+
+enum class DreamView;
 
 class TFrmmain : public QMainWindow {
     Q_OBJECT
@@ -47,6 +51,8 @@ public:
     // The commands' own actions; each runs inside RunCommand.
     void OpenAlmanacToday();
     void OpenAlmanacFor(const QString& year, const QString& month, const QString& day);
+    // "吉日查询" (no activity) and the fifteen "…吉日" entries and buttons.
+    void OpenGoodDays(const QString& activity);
     void RzButton57Click();  // "查询"
     void OpenOmens(int kind, const QString& title);
     void OpenMobile();
@@ -56,6 +62,7 @@ public:
     void OpenBabySex();
     void OpenCalendar();
     void OpenBoneWeight();
+    void OpenDreamBook(DreamView view);  // "周公解析" and "解梦全书"
     void OpenArticle(const QString& code);
     void OpenIllustrated(int code, const QString& title);
     void OpenCustomerService();
@@ -68,6 +75,9 @@ public:
     void SaveResult();
     void PrintSetup();
     void PrintResult();
+    // The printout's title in the header band: the reading's first line.
+    QString PrintTitle() const;
+    const PageSettings& ResultPageSettings() const { return pageSettings_; }
     void NameAnalysis();  // dxBarButton17Click
     void ThreeTalents();  // dxBarButton7Click
     // The stored reading of a grid number on the name query, or the no-result text.
@@ -95,6 +105,7 @@ private:
     void BuildLeftPanel(QWidget* left);
     void BuildCentral(QWidget* central);
     void BuildSubjectBar(QWidget* central);
+    void ConnectBirthday(QLineEdit* birthday, QComboBox* zodiac, QComboBox* sign);
     void AddMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes);
     QAction* AddEntry(QMenu* menu, const MenuNode& node);
     void UnbindHintedEntries();  // window creation: entries whose hint begins with "F"
@@ -123,3 +134,12 @@ private:
     QMenu* commandMenu_ = nullptr;
     bool shownOnce_ = false;
 };
+
+// What a birthday tells the subject bar: the zodiac animal of its lunar year ("龙") and the
+// star sign of its day. nullopt outside 1901..2050, the years the lunar calendar covers.
+struct SubjectSigns {
+    QString zodiacAnimal;
+    QString starSign;
+    bool operator==(const SubjectSigns&) const = default;
+};
+std::optional<SubjectSigns> SignsOfBirthday(const QDate& date);

@@ -7,12 +7,15 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QValidator>
+#include <chrono>
 #include <string>
 
 #include "app/ResultPane.h"
 #include "app/Unt_Main.h"
+#include "calendar/DateCn.h"
 #include "numerology/Grids.h"
 #include "numerology/NameInput.h"
+#include "platform/DateFormats.h"
 #include "platform/Fonts.h"
 #include "readings/Personal.h"
 #include "store/Lookup.h"
@@ -81,7 +84,7 @@ void TFrmmain::BuildSubjectBar(QWidget* central) {
         box->installEventFilter(filter);
         connect(box, &QLineEdit::textChanged, this, [field](const QString& t) { *field = t.trimmed(); });
     };
-    auto choice = [&](const char* name, int x, int width, QStringList items, QString* field) {
+    auto choice = [&](const char* name, int x, int width, QStringList items, QString* field) -> QComboBox* {
         auto* box = new QComboBox(bar);
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(x, 5, width, 20);
@@ -89,6 +92,7 @@ void TFrmmain::BuildSubjectBar(QWidget* central) {
         items.prepend(QString());
         box->addItems(items);
         connect(box, &QComboBox::currentTextChanged, this, [field](const QString& t) { *field = t; });
+        return box;
     };
     label(u"姓：", 6, 5);
     nameBox("NameA", 32, 52, kSurnameMaxChars, &FSurname);
@@ -96,15 +100,24 @@ void TFrmmain::BuildSubjectBar(QWidget* central) {
     nameBox("NameB", 118, 68, kGivenNameMaxChars, &FGivenName);
     label(u"血型：", 196, 5);
     choice("BloodType", 236, 60, {"A型", "B型", "O型", "AB型"}, &FBloodType);
-    label(u"生肖：", 306, 5);
-    choice("ZodiacAnimal", 346, 50,
-           QString::fromUtf16(u"鼠牛虎兔龙蛇马羊猴鸡狗猪").split(QString(), Qt::SkipEmptyParts),
-           &FZodiacAnimal);
-    label(u"星座：", 406, 5);
-    choice("StarSign", 446, 78,
-           {"白羊座", "金牛座", "双子座", "巨蟹座", "狮子座", "处女座", "天秤座", "天蝎座", "射手座",
-            "摩羯座", "水瓶座", "双鱼座"},
-           &FStarSign);
+    label(u"生日：", 306, 5);
+    auto* birthday = new QLineEdit(bar);
+    birthday->setObjectName(QStringLiteral("Birthday"));
+    birthday->setGeometry(342, 5, 80, 20);
+    birthday->setFont(SongFont(12));
+    birthday->setMaxLength(10);
+    birthday->setPlaceholderText(QStringLiteral("年-月-日"));
+    birthday->setToolTip(QStringLiteral("可不填。填上公历生日，即按农历年填生肖、按日期填星座。"));
+    label(u"生肖：", 428, 5);
+    QComboBox* zodiac = choice(
+        "ZodiacAnimal", 464, 44,
+        QString::fromUtf16(u"鼠牛虎兔龙蛇马羊猴鸡狗猪").split(QString(), Qt::SkipEmptyParts), &FZodiacAnimal);
+    label(u"星座：", 512, 5);
+    QComboBox* sign = choice("StarSign", 548, 62,
+                             {"白羊座", "金牛座", "双子座", "巨蟹座", "狮子座", "处女座", "天秤座", "天蝎座",
+                              "射手座", "摩羯座", "水瓶座", "双鱼座"},
+                             &FStarSign);
+    ConnectBirthday(birthday, zodiac, sign);
 
     struct {
         const char16_t* caption;
@@ -136,6 +149,42 @@ void TFrmmain::BuildSubjectBar(QWidget* central) {
     more->setGeometry(x, 31, 80, 22);
     more->setPopupMode(QToolButton::InstantPopup);
     more->setMenu(commandMenu_);
+}
+
+// The birthday fills 生肖 by the lunar year and 星座 by the day. Both boxes stay open to a
+// choice of their own for people who know only their sign; a choice that contradicts the
+// birthday takes the birthday out, so the bar never shows a birthday and a sign that disagree.
+void TFrmmain::ConnectBirthday(QLineEdit* birthday, QComboBox* zodiac, QComboBox* sign) {
+    auto fill = [=](const QString& text) {
+        const std::optional<QDate> date = ParseShortDate(text.trimmed());
+        const std::optional<SubjectSigns> signs = date ? SignsOfBirthday(*date) : std::nullopt;
+        // A text that is no date of the calendar's years stays red until it is one, or empty.
+        birthday->setStyleSheet(text.trimmed().isEmpty() || signs ? QString()
+                                                                  : QStringLiteral("color: red;"));
+        if (!signs) return;
+        zodiac->setCurrentText(signs->zodiacAnimal);
+        sign->setCurrentText(signs->starSign);
+    };
+    connect(birthday, &QLineEdit::textChanged, this, fill);
+    auto chosen = [this, birthday](QComboBox* box, QString SubjectSigns::*part) {
+        connect(box, &QComboBox::activated, this, [birthday, box, part] {
+            const std::optional<QDate> date = ParseShortDate(birthday->text().trimmed());
+            const std::optional<SubjectSigns> signs = date ? SignsOfBirthday(*date) : std::nullopt;
+            if (signs && box->currentText() != (*signs).*part) birthday->clear();
+        });
+    };
+    chosen(zodiac, &SubjectSigns::zodiacAnimal);
+    chosen(sign, &SubjectSigns::starSign);
+}
+
+std::optional<SubjectSigns> SignsOfBirthday(const QDate& date) {
+    const std::chrono::year_month_day ymd{std::chrono::year{date.year()},
+                                          std::chrono::month{unsigned(date.month())},
+                                          std::chrono::day{unsigned(date.day())}};
+    // "辰龙": the bar holds the animal alone.
+    const QString animal = QString::fromStdString(ZodiacAnimalText(ymd));
+    if (animal.isEmpty()) return std::nullopt;  // outside 1901..2050
+    return SubjectSigns{animal.right(1), QString::fromStdString(StarSignText(ymd))};
 }
 
 // --- Name readings ----------------------------------------------------------------------

@@ -94,15 +94,14 @@ void TFrmNote::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TFrmNote::RzBitBtn1Click() {
-    Sys().printing->PrintLines(RzMemo1->toPlainText().split(u'\n'), page_, windowTitle());
-}
+void TFrmNote::RzBitBtn1Click() { PrintText(RzMemo1->toPlainText().split(u'\n'), page_, windowTitle()); }
 
 void TFrmNote::RzBitBtn2Click() {
     // The dialog works on a copy: whatever it throws, the settings stay as they were.
     PageSettings edited = page_;
     try {
-        if (Sys().printing->PageSetup(edited, this)) page_ = edited;
+        if (Sys().printing->PageSetup(edited, RzMemo1->toPlainText().split(u'\n'), windowTitle(), this))
+            page_ = edited;
     } catch (...) {
     }
 }

@@ -19,6 +19,7 @@
 #include "calendar/MonthGrid.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
+#include "platform/RunCommand.h"
 #include "store/Errors.h"
 
 using std::chrono::year_month_day;
@@ -107,6 +108,7 @@ public:
 
     std::function<void()> onPress;
     std::function<void()> onClick;
+    std::function<void()> onDoubleClick;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -121,6 +123,12 @@ protected:
         pressed_ = false;
         event->accept();
         if (click && onClick) onClick();
+    }
+
+    // The press and click of the first half have picked the day already.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        event->accept();
+        if (event->button() == Qt::LeftButton && onDoubleClick) onDoubleClick();
     }
 
     void paintEvent(QPaintEvent* event) override {
@@ -219,7 +227,7 @@ void TFRM_Date::Run(Handler&& handler) {
         handler();
     } catch (const AbortCommand&) {
     } catch (const std::exception& error) {
-        Sys().messages->ShowError(QString::fromUtf8(error.what()));
+        Sys().messages->ShowError(ErrorReportText(error));
     }
 }
 
@@ -359,6 +367,7 @@ void TFRM_Date::BuildDayGrid() {
         SetTextColour(*day, kBlack);
         day->onPress = [this, day] { Run([this, day] { CnDayMouseDown(*day); }); };
         day->onClick = [this, day] { Run([this, day] { CnDayClick(*day); }); };
+        day->onDoubleClick = [this, day] { Run([this, day] { DayDblClick(*day); }); };
 
         auto* lunar = new ClickLabel(this, true);
         lunar->setObjectName(QStringLiteral("LunarCell%1").arg(i));
@@ -368,6 +377,7 @@ void TFRM_Date::BuildDayGrid() {
         SetTextColour(*lunar, kLunarGreen);
         lunar->onPress = [this, lunar] { Run([this, lunar] { ChnDateMouseDown(*lunar); }); };
         lunar->onClick = [this, lunar] { Run([this, lunar] { CHnDayClick(*lunar); }); };
+        lunar->onDoubleClick = [this, lunar] { Run([this, lunar] { DayDblClick(*lunar); }); };
 
         DayCells[i] = day;
         LunarCells[i] = lunar;
@@ -447,6 +457,14 @@ void TFRM_Date::CnDayClick(const QLabel& label) {
 
 // A click on the lunar text picks the day as a click on its number does.
 void TFRM_Date::CHnDayClick(const QLabel& label) { CnDayClick(label); }
+
+void TFRM_Date::DayDblClick(const QLabel& label) {
+    CnDayClick(label);
+    // Closed first: a modal calendar would hold the almanac window back from the user.
+    close();
+    emit DayDoubleClicked(QDate(int(SelectedDate.year()), int(unsigned(SelectedDate.month())),
+                                int(unsigned(SelectedDate.day()))));
+}
 
 void TFRM_Date::StaticText1Click() {
     SelectedDate = SupportedDate(ToYmd(Today()));

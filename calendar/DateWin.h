@@ -2,7 +2,9 @@
 // The perpetual calendar (万年历): a small modal window that shows one Gregorian month as a grid of
 // days, each with its lunar text underneath, festivals and solar terms in colour. The user browses
 // the years 1901..2050 and the months, picks a day, or returns to today. It closes as soon as it
-// stops being the active window. Nothing is read back from it.
+// stops being the active window. Nothing is read back from it; a double-click on a day closes it
+// and says which day that was, so the owner can open that day's almanac.
+#include <QDate>
 #include <QDialog>
 #include <array>
 #include <chrono>
@@ -26,6 +28,10 @@ public:
     // The day last picked (today when the window was created or "今天" was clicked).
     std::chrono::year_month_day Selected() const { return SelectedDate; }
 
+signals:
+    // A day was double-clicked: the calendar has picked it and closed.
+    void DayDoubleClicked(const QDate& day);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -47,6 +53,7 @@ private:
     void ChnDateMouseDown(const QLabel& label);
     void CnDayClick(const QLabel& label);
     void CHnDayClick(const QLabel& label);
+    void DayDblClick(const QLabel& label);  // on either label of a day
     void StaticText1Click();
     void BuildDayGrid();
     void StoreSelectedDate();

@@ -50,6 +50,14 @@ const std::vector<TableSpec>& Schema() {
         s.push_back({"dream.dll", "chenggu3", {{"day", "TEXT"}, {"weight", "REAL"}}, {"day"}});
         s.push_back({"dream.dll", "chenggu4", {{"time", "TEXT"}, {"weight", "REAL"}}, {"time"}});
         s.push_back({"dream.dll", "chenggu", TextColumns({"weight", "content"}), {"weight"}});
+        s.push_back({"dream.dll",
+                     "jiemeng",
+                     {{"id", "INTEGER"},
+                      {"category", "TEXT"},
+                      {"title", "TEXT"},
+                      {"keywords", "TEXT"},
+                      {"content", "TEXT"}},
+                     {"id"}});
         s.push_back({"VorFile.dll", "bihua", {{"hanzi", "TEXT"}, {"num", "INTEGER"}}, {"hanzi"}});
         s.push_back({"VorFile.dll", "namefx", TextColumns({"num", "content"}), {"num"}});
         s.push_back({"VorFile.dll", "sancai", TextColumns({"title", "content"}), {"title"}});
@@ -71,6 +79,7 @@ const std::vector<TableSpec>& Schema() {
 }
 
 const std::vector<std::string> kFiles = {"dream.dll", "VorFile.dll", "VorBirth.dll"};
+constexpr const char* kDreamIndex = "jiemeng_fts";
 
 // ---- Rows ---------------------------------------------------------------------------
 
@@ -134,13 +143,24 @@ std::string DayText(std::chrono::year_month_day d) {
     return buf;
 }
 
+// The twelve spirits on duty (值神) and the path each makes of its day.
+struct DaySpirit {
+    std::string_view name;
+    std::string_view path;
+};
+constexpr DaySpirit kSpirits[] = {
+    {"青龙", "黄道"}, {"明堂", "黄道"}, {"天刑", "黑道"}, {"朱雀", "黑道"},
+    {"金匮", "黄道"}, {"天德", "黄道"}, {"白虎", "黑道"}, {"玉堂", "黄道"},
+    {"天牢", "黑道"}, {"玄武", "黑道"}, {"司命", "黄道"}, {"勾陈", "黑道"},
+};
+
 TableData Huangdao(const BuildOptions& o) {
     const fs::path file = o.sources / "huangdao.tsv.xz";
     const std::string text = ReadXzFile(file);
     if (!FitsGbk(text)) throw ContentError(file.string() + ": text that GBK cannot hold");
     const std::vector<TsvRow> rows = ParseTsv(text, kHuangdaoColumns.size(), file.string());
     if (rows.empty() || rows[0].fields != kHuangdaoColumns)
-        throw ContentError(file.string() + ": the first line must name the columns gn … jishi");
+        throw ContentError(file.string() + ": the first line must name the columns gn … huanghei");
     std::chrono::sys_days day = ParseDay(o.firstDay);
     const std::chrono::sys_days last = ParseDay(o.lastDay);
     TableData data;
@@ -160,6 +180,12 @@ TableData Huangdao(const BuildOptions& o) {
             pos = end + 1;
         }
         if (hours != 12) throw ContentError(where + ": jishi must list twelve double hours");
+        const auto spirit = std::find_if(std::begin(kSpirits), std::end(kSpirits),
+                                         [&](const DaySpirit& s) { return f[12] == s.name; });
+        if (spirit == std::end(kSpirits))
+            throw ContentError(where + ": zhishen is not one of the twelve spirits");
+        if (f[13] != spirit->path)
+            throw ContentError(where + ": " + f[12] + " makes a " + std::string(spirit->path) + " day");
         Row row;
         for (const auto& field : f) row.emplace_back(field);
         data.rows.push_back(std::move(row));
@@ -418,6 +444,105 @@ TableData Pictures(const fs::path& root) {
     return data;
 }
 
+// ---- Dream book ---------------------------------------------------------------------
+
+bool IsIdeograph(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3134F);
+}
+
+std::string TrimmedLine(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    return std::string(line);
+}
+
+// One category file: entries separated by a line holding only "---", each the headers
+// title: and keywords:, an empty line, and the reading.
+void ReadDreamFile(const fs::path& file, const std::string& category,
+                   std::map<std::string, std::string>& titles, TableData& data) {
+    std::string text = ReadFileBytes(file);
+    if (std::string_view(text).starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    struct Entry {
+        int line;  // 1-based, of its first non-blank line
+        std::string text;
+    };
+    std::vector<Entry> entries(1, Entry{0, {}});
+    int lineNo = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + pos, end - pos);
+        ++lineNo;
+        pos = end + 1;
+        if (TrimmedLine(line) == "---") {
+            entries.push_back({0, {}});
+            continue;
+        }
+        Entry& e = entries.back();
+        if (e.line == 0) {
+            if (TrimmedLine(line).empty()) continue;
+            e.line = lineNo;
+        }
+        e.text.append(line);
+        e.text += '\n';
+    }
+    if (entries.size() == 1 && entries[0].line == 0) return;  // a file of blank lines holds no subject
+    for (const Entry& e : entries) {
+        const std::string where = file.string() + (e.line ? ", entry at line " + std::to_string(e.line) : "");
+        if (e.line == 0) throw ContentError(where + ": an empty entry (a \"---\" too many?)");
+        const ReadingFile r = ParseReadingFile(e.text, {"title", "keywords"}, where);
+        const std::string& title = r.headers.at("title");
+        const std::string& keywords = r.headers.at("keywords");
+        for (const std::string* part : {&title, &keywords, &r.body}) {
+            RequireGbk(*part, where);
+            // Anywhere in the entry, not only at its start.
+            if (part->find(kPlaceholderMark) != std::string::npos)
+                throw ContentError(where + ": a placeholder stands where the text belongs");
+        }
+        // The search takes no key with a control character, so no subject may need one.
+        for (const std::string* part : {&title, &keywords})
+            if (std::any_of(part->begin(), part->end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+                throw ContentError(where + ": a tab or control character in the title or keywords");
+        const std::u32string body = CodePointsOf(r.body);
+        const auto chars = std::count_if(body.begin(), body.end(), IsIdeograph);
+        if (chars < kMinDreamChars)
+            throw ContentError(where + ": the reading of " + title + " holds " + std::to_string(chars) +
+                               " Chinese characters, fewer than " + std::to_string(kMinDreamChars));
+        if (const auto [it, fresh] = titles.emplace(title, where); !fresh)
+            throw ContentError(where + ": the title " + title + " is also at " + it->second);
+        const auto id = static_cast<long long>(data.rows.size()) + 1;
+        data.rows.push_back({id, category, title, keywords, r.body});
+    }
+}
+
+TableData Dreams(const BuildOptions& o) {
+    const fs::path dir = o.sources / "dreams";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw ContentError(dir.string() + ": the dream book's folder is missing");
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const fs::path& p = e.path();
+        if (!e.is_regular_file() || p.extension() != ".txt" ||
+            std::find(kDreamCategories.begin(), kDreamCategories.end(), Stem(p)) == kDreamCategories.end())
+            throw ContentError(p.string() + ": not a category of the dream book (人物.txt … 其他.txt)");
+    }
+    TableData data;
+    std::map<std::string, std::string> titles;  // title -> where it stands
+    for (const std::string& category : kDreamCategories) {
+        const fs::path file = dir / (category + ".txt");
+        const size_t before = data.rows.size();
+        if (fs::exists(file)) ReadDreamFile(file, category, titles, data);
+        if (data.rows.size() == before)
+            throw ContentError(file.string() + ": the category " + category + " has no subjects");
+    }
+    if (static_cast<long long>(data.rows.size()) < o.minDreams)
+        throw ContentError(dir.string() + ": the dream book holds " + std::to_string(data.rows.size()) +
+                           " subjects, at least " + std::to_string(o.minDreams) + " are needed");
+    return data;
+}
+
 // ---- SQLite -------------------------------------------------------------------------
 
 class Database {
@@ -466,9 +591,14 @@ public:
         sqlite3_finalize(stmt);
     }
 
-    // Every row of a query, each value as text (a blob's bytes as they are).
-    std::vector<std::vector<std::string>> Rows(const std::string& sql) {
+    // Every row of a query, each value as text (a blob's bytes as they are); `params` are
+    // bound to ?1, ?2, … as texts.
+    std::vector<std::vector<std::string>> Rows(const std::string& sql,
+                                               const std::vector<std::string>& params = {}) {
         sqlite3_stmt* stmt = Prepare(sql);
+        for (size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(stmt, static_cast<int>(i) + 1, params[i].data(),
+                              static_cast<int>(params[i].size()), SQLITE_STATIC);
         std::vector<std::vector<std::string>> rows;
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -505,6 +635,21 @@ std::string Join(const std::vector<std::string>& parts, const std::string& sep) 
     return out;
 }
 
+// The dream book is searched by any part of a title or keyword: a trigram index over the two
+// columns (keys of three characters and more), which reads its texts from the table itself.
+void WriteDreamIndex(Database& db) {
+    db.Exec("CREATE UNIQUE INDEX jiemeng_title ON jiemeng (title)");
+    db.Exec("CREATE INDEX jiemeng_category ON jiemeng (category, id)");
+    // Keys too short for the trigram index scan the titles and keywords: this index holds them
+    // and what a search returns, so the scan reads it instead of the long readings.
+    db.Exec("CREATE INDEX jiemeng_words ON jiemeng (title, keywords, category, id)");
+    db.Exec(std::string("CREATE VIRTUAL TABLE ") + kDreamIndex +
+            " USING fts5(title, keywords, content='jiemeng', content_rowid='id', tokenize='trigram')");
+    db.Exec(std::string("INSERT INTO ") + kDreamIndex + "(" + kDreamIndex + ") VALUES ('rebuild')");
+    db.Exec(std::string("INSERT INTO ") + kDreamIndex + "(" + kDreamIndex +
+            ", rank) VALUES ('integrity-check', 1)");
+}
+
 void WriteFileTables(const fs::path& path, const std::string& file,
                      const std::map<std::string, TableData>& data) {
     fs::remove(path);
@@ -519,6 +664,7 @@ void WriteFileTables(const fs::path& path, const std::string& file,
         // Built after the rows, which is quicker, and unique, which checks the keys.
         db.Exec("CREATE UNIQUE INDEX " + t.table + "_" + Join(t.key, "_") + " ON " + t.table + " (" +
                 Join(t.key, ", ") + ")");
+        if (t.table == "jiemeng") WriteDreamIndex(db);
     }
     db.Exec("COMMIT");
 }
@@ -555,6 +701,20 @@ void CheckBuiltFile(const fs::path& path, const std::string& file,
         const long long rows = std::stoll(db.Rows("SELECT count(*) FROM " + t.table)[0][0]);
         Check(rows == expected.at(t.table), name + " holds " + std::to_string(rows) + " rows, expected " +
                                                 std::to_string(expected.at(t.table)));
+    }
+    if (file == "dream.dll") {
+        // The trigram index and the tables that SQLite keeps for it.
+        for (const char* part : {"", "_data", "_idx", "_docsize", "_config"})
+            Check(tables.erase(kDreamIndex + std::string(part)) == 1, file + " holds the dream index");
+        // Every subject is found by its title through the index.
+        for (const auto& r : db.Rows("SELECT id, title FROM jiemeng WHERE length(title) >= 3")) {
+            std::string phrase = "\"";
+            for (char c : r[1]) phrase += c == '"' ? std::string("\"\"") : std::string(1, c);
+            const auto found = db.Rows(std::string("SELECT rowid FROM ") + kDreamIndex + " WHERE " +
+                                           kDreamIndex + " MATCH ?1 AND rowid = CAST(?2 AS INTEGER)",
+                                       {phrase + "\"", r[0]});
+            Check(found.size() == 1, "the dream index finds " + r[1]);
+        }
     }
     Check(tables.empty(), file + " holds no other table");
 
@@ -645,6 +805,7 @@ std::vector<TableCount> BuildContent(const BuildOptions& o) {
     data["Noter"] =
         Readings({"Noter", src / "articles", {"Tite"}, false}, IsArticleCode, "an article code such as a1");
     data["tuwen"] = Pictures(src / "pictures");
+    data["jiemeng"] = Dreams(o);
 
     std::vector<std::string> keys;
     for (int n = 1; n <= 81; ++n) keys.push_back(std::to_string(n));

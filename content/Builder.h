@@ -14,6 +14,8 @@ struct BuildOptions {
     // The almanac must hold every day of this range, no more and no less.
     std::string firstDay = "1901-01-01";
     std::string lastDay = "2050-12-31";
+    // The dream book must hold at least this many subjects.
+    int minDreams = 800;
 };
 
 struct TableCount {
@@ -24,9 +26,11 @@ struct TableCount {
 
 std::vector<TableCount> BuildContent(const BuildOptions& options);
 
-// The almanac columns in the order of the generated file.
-inline const std::vector<std::string> kHuangdaoColumns = {"gn",   "nn",   "suici", "tszf", "wuhang", "cong",
-                                                          "pzbj", "jsyq", "yi",    "xsyq", "ji",     "jishi"};
+// The almanac columns in the order of the generated file; zhishen (the day's 值神) and huanghei
+// (黄道 or 黑道) came later and stand last.
+inline const std::vector<std::string> kHuangdaoColumns = {"gn",   "nn",    "suici",   "tszf",    "wuhang",
+                                                          "cong", "pzbj",  "jsyq",    "yi",      "xsyq",
+                                                          "ji",   "jishi", "zhishen", "huanghei"};
 // Tables of the six star-sign articles.
 inline const std::vector<std::string> kStarTables = {"ndeq",    "aiqing", "mingren",
                                                      "baojian", "qingxv", "shiye"};
@@ -34,3 +38,10 @@ inline const std::vector<std::string> kStarTables = {"ndeq",    "aiqing", "mingr
 inline const std::vector<int> kPictureArticles = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
                                                   11, 12, 13, 14, 15, 16, 17, 18, 20, 21};
 inline constexpr int kMaxPicturePages = 15;
+// The dream book's categories, one source file each (dreams/<category>.txt), in the order
+// the book shows them; the subjects are numbered through them in this order.
+inline const std::vector<std::string> kDreamCategories = {"人物", "身体",       "动物",       "植物",
+                                                          "物品", "饮食",       "建筑与场所", "自然与天象",
+                                                          "活动", "情感与婚恋", "生死与鬼神", "其他"};
+// A dream reading holds at least this many Chinese characters.
+inline constexpr int kMinDreamChars = 60;

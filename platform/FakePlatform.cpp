@@ -23,8 +23,9 @@ bool FakePlatform::PrintLines(const QStringList& lines, const PageSettings& page
     return printResult;
 }
 
-bool FakePlatform::PageSetup(PageSettings& page, QWidget*) {
+bool FakePlatform::PageSetup(PageSettings& page, const QStringList& lines, const QString& title, QWidget*) {
     ++pageSetups;
+    pageSetupJobs.push_back({lines, page, title});
     if (!pageSetupAnswer) return false;
     page = *pageSetupAnswer;
     return true;

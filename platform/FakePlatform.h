@@ -26,6 +26,13 @@ public:
     QStringList errors;
     void ShowInfo(const QString& text) override { infos << text; }
     void ShowError(const QString& text) override { errors << text; }
+    // Questions asked, and the answer every one of them gets.
+    QStringList questions;
+    bool answer = false;
+    bool Ask(const QString& text) override {
+        questions << text;
+        return answer;
+    }
 
     // Modal windows: recorded by object name; `onModal` may drive the window and returns
     // its result. Without it the window is shown (offscreen) and the call returns at once.
@@ -44,9 +51,11 @@ public:
     std::vector<PrintJob> printed;
     bool printResult = true;
     int pageSetups = 0;
+    std::vector<PrintJob> pageSetupJobs;          // what each page setup was opened for
     std::optional<PageSettings> pageSetupAnswer;  // nullopt: the user cancels
     bool PrintLines(const QStringList& lines, const PageSettings& page, const QString& title) override;
-    bool PageSetup(PageSettings& page, QWidget* parent) override;
+    bool PageSetup(PageSettings& page, const QStringList& lines, const QString& title,
+                   QWidget* parent) override;
 
     // Save/open dialogs: the next answers, nullopt for cancel.
     struct SaveRequest {
@@ -74,8 +83,11 @@ public:
     int beeps = 0;
     void Beep() override { ++beeps; }
 
+    // The clock stands still at `today`, `time`.
     QDate today{2024, 2, 10};
+    QTime time{8, 0};
     QDate Today() override { return today; }
+    QDateTime Now() override { return QDateTime(today, time); }
 
 private:
     std::unique_ptr<ServicesScope> scope_;

@@ -20,6 +20,14 @@ Services& Current() {
 
 Services& Sys() { return Current(); }
 
+bool PrintText(const QStringList& lines, const PageSettings& page, const QString& title) {
+    if (lines.join(QString()).trimmed().isEmpty()) {
+        Sys().messages->ShowInfo(QStringLiteral("没有可打印的内容。"));
+        return false;
+    }
+    return Sys().printing->PrintLines(lines, page, title);
+}
+
 ServicesScope::ServicesScope(const Services& replacement) : saved_(Current()) { Current() = replacement; }
 
 ServicesScope::~ServicesScope() { Current() = saved_; }

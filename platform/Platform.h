@@ -3,6 +3,7 @@
 // The program reaches them through Sys(); tests replace them for a scope with
 // FakePlatform (platform/FakePlatform.h).
 #include <QDate>
+#include <QDateTime>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QString>
@@ -21,6 +22,8 @@ public:
     virtual void ShowInfo(const QString& text) = 0;
     // The general error report: an error no command caught; the program goes on.
     virtual void ShowError(const QString& text) = 0;
+    // A yes/no question, caption "提示"; true for "是". "否" is the default answer.
+    virtual bool Ask(const QString& text) = 0;
 };
 
 // Modal showing of a tool window.
@@ -37,25 +40,35 @@ public:
     virtual void OpenAddress(const QString& address) = 0;
 };
 
-// Page settings of a printed text: paper and margins, header and footer bands in millimetres.
+// Page settings of a printed text: paper and margins in millimetres; the header and footer
+// bands lie headerMm and footerMm from the paper's top and bottom edges.
 struct PageSettings {
     QPageSize::PageSizeId paper = QPageSize::Letter;
     QMarginsF marginsMm{12.7, 12.7, 12.7, 12.7};
     double headerMm = 6.35;
     double footerMm = 6.35;
     bool landscape = false;
+    int pagesPerSheet = 1;
     bool operator==(const PageSettings&) const = default;
 };
 
 class IPrinting {
 public:
     virtual ~IPrinting() = default;
-    // Prints the lines on the default printer at once, without a dialog. Returns false
-    // (after telling the user) when there is no printer or printing failed.
+    // Prints the lines on the default printer at once, without a dialog, with `title` in the
+    // header band. Without a printer it says so and offers to save the printout as a PDF
+    // file. Returns false when nothing was printed or saved (the user was told why).
     virtual bool PrintLines(const QStringList& lines, const PageSettings& page, const QString& title) = 0;
-    // The page-setup dialog; returns true and updates `page` when the user confirmed.
-    virtual bool PageSetup(PageSettings& page, QWidget* parent) = 0;
+    // The page-setup dialog for a printout: paper, margins, header and footer, pages per
+    // sheet, with a preview; the user may print from it. Returns true and updates `page`
+    // when the user confirmed the settings (printing confirms them too).
+    virtual bool PageSetup(PageSettings& page, const QStringList& lines, const QString& title,
+                           QWidget* parent) = 0;
 };
+
+// "打印" of a window: a printout with no text in it is not printed; the user is told there
+// is nothing to print.
+bool PrintText(const QStringList& lines, const PageSettings& page, const QString& title);
 
 class IFileDialogs {
 public:
@@ -93,11 +106,13 @@ public:
     virtual void Beep() = 0;
 };
 
-// "Today", injectable because several windows open on the current date.
+// "Today" and the time of day, injectable because several windows open on the current date
+// and the omen pages on the current double hour.
 class IClock {
 public:
     virtual ~IClock() = default;
     virtual QDate Today() = 0;
+    virtual QDateTime Now() = 0;
 };
 
 struct Services {
@@ -130,3 +145,4 @@ private:
 // Shortcuts used throughout the windows.
 inline void ShowInfo(const QString& text) { Sys().messages->ShowInfo(text); }
 inline QDate Today() { return Sys().clock->Today(); }
+inline QDateTime Now() { return Sys().clock->Now(); }

@@ -1,32 +1,63 @@
 #include "platform/QtPlatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextBrowser>
-#include <QTextDocument>
 #include <QUrl>
 
 #include "platform/Fonts.h"
+#include "platform/PageSetupDialog.h"
+#include "platform/Printout.h"
+
+std::unique_ptr<QMessageBox> MakeMessageBox(MessageKind kind, const QString& text, QWidget* parent) {
+    std::unique_ptr<QMessageBox> box;
+    switch (kind) {
+        case MessageKind::Info:
+            box = std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("提示"), text,
+                                                QMessageBox::Ok, parent);
+            break;
+        case MessageKind::Error:
+            box = std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("错误"), text,
+                                                QMessageBox::Ok, parent);
+            break;
+        case MessageKind::Question:
+            box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("提示"), text,
+                                                QMessageBox::Yes | QMessageBox::No, parent);
+            box->setDefaultButton(QMessageBox::No);
+            box->button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+            box->button(QMessageBox::No)->setText(QStringLiteral("否"));
+            break;
+    }
+    // Named here as well, so the buttons are Chinese even where Qt's translations are missing.
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->setText(QStringLiteral("确定"));
+    return box;
+}
 
 void QtMessages::ShowInfo(const QString& text) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    MakeMessageBox(MessageKind::Info, text, QApplication::activeWindow())->exec();
 }
 
 void QtMessages::ShowError(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    MakeMessageBox(MessageKind::Error, text, QApplication::activeWindow())->exec();
+}
+
+bool QtMessages::Ask(const QString& text) {
+    return MakeMessageBox(MessageKind::Question, text, QApplication::activeWindow())->exec() ==
+           QMessageBox::Yes;
 }
 
 int QtModal::ShowModal(QDialog& window) { return window.exec(); }
@@ -36,70 +67,73 @@ void QtShell::OpenAddress(const QString& address) {
     QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
-void ApplyPageSettings(QPrinter& printer, const PageSettings& page) {
-    printer.setPageSize(QPageSize(page.paper));
-    printer.setPageOrientation(page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(page.marginsMm, QPageLayout::Millimeter);
+QPrinterInfo QtPrinting::SystemPrinter() {
+    if (!QPrinterInfo::defaultPrinter().isNull()) return QPrinterInfo::defaultPrinter();
+    const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+    return all.isEmpty() ? QPrinterInfo() : all.first();
 }
 
-bool RenderLines(QPrinter& printer, const QStringList& lines, const PageSettings& page) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QRectF area =
-        printer.pageLayout()
-            .paintRectPixels(printer.resolution())
-            .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
-    const double dotsPerMm = printer.resolution() / 25.4;
-    const double top = page.headerMm * dotsPerMm;
-    const double bottom = area.height() - page.footerMm * dotsPerMm;
-
-    QFont font = SongFont(12);
-    font.setPointSizeF(10.5);
-    painter.setFont(font);
-    const QFontMetricsF fm(font, &printer);
-    const double lineHeight = fm.lineSpacing();
-    double y = top;
-    for (const QString& line : lines) {
-        // Long lines wrap at the page width, as the result pane does on screen.
-        QRectF bound = painter.boundingRect(QRectF(0, 0, area.width(), 1e6), Qt::TextWordWrap, line);
-        double h = std::max(lineHeight, bound.height());
-        if (y + h > bottom && y > top) {
-            if (!printer.newPage()) return false;
-            y = top;
-        }
-        painter.drawText(QRectF(0, y, area.width(), h), Qt::TextWordWrap, line);
-        y += h;
-    }
-    return painter.end();
-}
+QtPrinting::QtPrinting(PrinterFinder findPrinter) : findPrinter_(std::move(findPrinter)) {}
 
 bool QtPrinting::PrintLines(const QStringList& lines, const PageSettings& page, const QString& title) {
-    if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinters().isEmpty()) {
-        Sys().messages->ShowInfo(QStringLiteral("没有安装打印机，无法打印。"));
-        return false;
-    }
-    QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().first()
-                                                             : QPrinterInfo::defaultPrinter(),
-                     QPrinter::HighResolution);
+    const QPrinterInfo info = findPrinter_();
+    if (info.isNull()) return OfferPdf(lines, page, title);
+    QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(title);
-    ApplyPageSettings(printer, page);
-    if (!RenderLines(printer, lines, page)) {
-        Sys().messages->ShowInfo(QStringLiteral("打印失败。"));
+    if (!RenderPrintout(printer, lines, title, page) || printer.printerState() == QPrinter::Error) {
+        Sys().messages->ShowInfo(
+            QStringLiteral("打印失败，打印机“%1”没有接受这份打印内容。").arg(info.printerName()));
         return false;
     }
     return true;
 }
 
-bool QtPrinting::PageSetup(PageSettings& page, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    ApplyPageSettings(printer, page);
-    QPageSetupDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("页面设置"));
-    if (dialog.exec() != QDialog::Accepted) return false;
-    const QPageLayout layout = printer.pageLayout();
-    page.paper = layout.pageSize().id();
-    page.landscape = layout.orientation() == QPageLayout::Landscape;
-    page.marginsMm = layout.margins(QPageLayout::Millimeter);
+namespace {
+// A file name from the printout's title: no character a file name may not hold, not too long.
+QString PdfNameOf(const QString& title) {
+    QString name = title.simplified();
+    name.remove(QRegularExpression(QStringLiteral("[*/<>?\\\\|:\"]")));
+    name = name.left(30).trimmed();
+    return (name.isEmpty() ? QStringLiteral("打印内容") : name) + QStringLiteral(".pdf");
+}
+}  // namespace
+
+bool QtPrinting::OfferPdf(const QStringList& lines, const PageSettings& page, const QString& title) {
+    if (!Sys().messages->Ask(
+            QStringLiteral("没有安装打印机，无法打印。\n要把这份打印内容保存为 PDF 文件吗？")))
+        return false;
+    const std::optional<QString> chosen =
+        Sys().dialogs->GetSaveFileName(QApplication::activeWindow(), QStringLiteral("保存为 PDF 文件"),
+                                       QStringLiteral("PDF 文件|*.pdf"), PdfNameOf(title));
+    if (!chosen || chosen->isEmpty()) return false;
+    QString path = *chosen;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    if (QFileInfo::exists(path) &&
+        !Sys().messages->Ask(
+            QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path))))
+        return false;
+    // Written whole or not at all, like a result file.
+    QSaveFile file(path);
+    bool saved = file.open(QIODevice::WriteOnly);
+    if (saved) {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Kelvaro"));
+        saved = RenderPrintout(writer, lines, title, page) && file.error() == QFileDevice::NoError;
+        saved = saved ? file.commit() : (file.cancelWriting(), false);
+    }
+    if (!saved)
+        Sys().messages->ShowInfo(QStringLiteral("无法保存 PDF 文件“%1”。\n详细信息：%2")
+                                     .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return saved;
+}
+
+bool QtPrinting::PageSetup(PageSettings& page, const QStringList& lines, const QString& title,
+                           QWidget* parent) {
+    TPageSetupDialog dialog(page, lines, title, parent);
+    if (Sys().modal->ShowModal(dialog) != QDialog::Accepted) return false;
+    page = dialog.Settings();
+    if (dialog.PrintRequested()) PrintLines(lines, page, title);
     return true;
 }
 
@@ -111,22 +145,49 @@ QString QtFilterOf(const QString& filter) {
     return out.join(";;");
 }
 
+namespace {
+// The kinds of files in Chinese: Qt's own names of them are not all translated.
+class ChineseFileKinds : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("文件夹");
+        const QString suffix = info.suffix().toUpper();
+        return suffix.isEmpty() ? QStringLiteral("文件") : suffix + QStringLiteral(" 文件");
+    }
+};
+}  // namespace
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& filter,
+                                            bool save, const QString& suggested) {
+    auto dialog = std::make_unique<QFileDialog>(parent, title, QString(),
+                                                filter.isEmpty() ? QString() : QtFilterOf(filter));
+    // Qt's own dialog, which speaks Chinese through its translations; a desktop's dialog
+    // would speak the desktop's language.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Names only: the detail view's dates and sizes follow the system's locale, not Chinese.
+    dialog->setViewMode(QFileDialog::List);
+    static ChineseFileKinds kinds;
+    dialog->setIconProvider(&kinds);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The callers add an extension and ask about the name they really write.
+    if (save) dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    if (!suggested.isEmpty() && suggested != QStringLiteral("*.txt")) dialog->selectFile(suggested);
+    return dialog;
+}
+
 std::optional<QString> QtFileDialogs::GetSaveFileName(QWidget* parent, const QString& title,
                                                       const QString& filter, const QString& suggested) {
-    QFileDialog dialog(parent, title, QString(), QtFilterOf(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // an existing file is replaced without a question
-    if (!suggested.isEmpty() && suggested != QStringLiteral("*.txt")) dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first();
+    std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, title, filter, true, suggested);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return dialog->selectedFiles().first();
 }
 
 std::optional<QString> QtFileDialogs::GetOpenFileName(QWidget* parent, const QString& title,
                                                       const QString& filter) {
-    QString name = QFileDialog::getOpenFileName(parent, title, QString(),
-                                                filter.isEmpty() ? QString() : QtFilterOf(filter));
-    if (name.isEmpty()) return std::nullopt;
-    return name;
+    std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, title, filter, false, QString());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return dialog->selectedFiles().first();
 }
 
 ProgramFormats::ProgramFormats() {
@@ -160,3 +221,4 @@ void QtWebView::Navigate(QTextBrowser& view, const QString& address) {
 void QtBeep::Beep() { QApplication::beep(); }
 
 QDate SystemClock::Today() { return QDate::currentDate(); }
+QDateTime SystemClock::Now() { return QDateTime::currentDateTime(); }

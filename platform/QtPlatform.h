@@ -1,6 +1,11 @@
 #pragma once
 // The Qt implementations of the platform services.
 #include <QHash>
+#include <QPrinterInfo>
+#include <functional>
+#include <memory>
+
+class QMessageBox;
 
 #include "platform/Platform.h"
 
@@ -8,7 +13,12 @@ class QtMessages : public IMessages {
 public:
     void ShowInfo(const QString& text) override;
     void ShowError(const QString& text) override;
+    bool Ask(const QString& text) override;
 };
+
+// The boxes QtMessages shows, for the gallery as well.
+enum class MessageKind { Info, Error, Question };
+std::unique_ptr<QMessageBox> MakeMessageBox(MessageKind kind, const QString& text, QWidget* parent);
 
 class QtModal : public IModal {
 public:
@@ -22,8 +32,18 @@ public:
 
 class QtPrinting : public IPrinting {
 public:
+    // The printer to print on, a null one when there is none; tests hand in their own.
+    using PrinterFinder = std::function<QPrinterInfo()>;
+    static QPrinterInfo SystemPrinter();
+    explicit QtPrinting(PrinterFinder findPrinter = SystemPrinter);
+
     bool PrintLines(const QStringList& lines, const PageSettings& page, const QString& title) override;
-    bool PageSetup(PageSettings& page, QWidget* parent) override;
+    bool PageSetup(PageSettings& page, const QStringList& lines, const QString& title,
+                   QWidget* parent) override;
+
+private:
+    bool OfferPdf(const QStringList& lines, const PageSettings& page, const QString& title);
+    PrinterFinder findPrinter_;
 };
 
 class QtFileDialogs : public IFileDialogs {
@@ -60,12 +80,13 @@ public:
 class SystemClock : public IClock {
 public:
     QDate Today() override;
+    QDateTime Now() override;
 };
+
+// The save or open dialog QtFileDialogs shows, for the gallery as well.
+class QFileDialog;
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& filter,
+                                            bool save, const QString& suggested);
 
 // Converts a "描述|*.ext" filter to Qt's "描述 (*.ext)" form.
 QString QtFilterOf(const QString& filter);
-
-// Lays the lines out on `printer` with the page settings (used for real printing and PDF output).
-class QPrinter;
-void ApplyPageSettings(QPrinter& printer, const PageSettings& page);
-bool RenderLines(QPrinter& printer, const QStringList& lines, const PageSettings& page);

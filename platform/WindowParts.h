@@ -1,6 +1,7 @@
 #pragma once
 // What the tool windows share: a fixed client area with only a close box in the title
 // bar, labels placed by a table, centring on the screen.
+#include <QColor>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,10 @@ struct LabelSpec {
 };
 void AddLabels(QWidget* parent, std::initializer_list<LabelSpec> labels);
 QLabel* LabelNamed(QWidget* parent, const char* name);
+
+// The program's one colour for marking what is current or chosen: the menu bar's selected
+// item, the double hour on the omen pages, the chart cell of the baby-sex chart.
+inline const QColor kHighlightColour(0xF6, 0xD2, 0x7A);
 
 // Centres a top-level window on the screen it is on.
 void CentreOnScreen(QWidget* window);

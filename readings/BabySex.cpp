@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "calendar/DateCn.h"
+
 namespace {
 
 // One row per age from 18 to 45, one letter per month from 1 to 12: B for 男, G for 女.
@@ -95,4 +97,49 @@ std::string BabySexChartText() {
         text += line;
     }
     return text;
+}
+
+std::chrono::year_month_day ConceptionFromDueDate(std::chrono::year_month_day dueDate) {
+    return std::chrono::sys_days(dueDate) - std::chrono::days(kConceptionToDueDays);
+}
+
+ChartLookup LookUpChart(std::chrono::year_month_day motherBirth, std::chrono::year_month_day conception) {
+    ChartLookup lookup;
+    const std::optional<LunarDate> born = LunarDateOf(motherBirth);
+    const std::optional<LunarDate> conceived = LunarDateOf(conception);
+    if (!born || !conceived) {
+        lookup.problem = ChartProblem::OutsideCalendar;
+        return lookup;
+    }
+    if (std::chrono::sys_days(conception) < std::chrono::sys_days(motherBirth)) {
+        lookup.problem = ChartProblem::ConceptionBeforeBirth;
+        return lookup;
+    }
+    // 虚岁 turns at the lunar new year, not at the birthday.
+    lookup.age = conceived->year - born->year + 1;
+    lookup.month = conceived->month;
+    lookup.leapMonth = conceived->leap;
+    lookup.sex = BabySexOf(lookup.age, lookup.month);
+    return lookup;
+}
+
+namespace {
+constexpr std::string_view kMonthNames[] = {"正", "二", "三", "四", "五", "六",
+                                            "七", "八", "九", "十", "冬", "腊"};
+}  // namespace
+
+std::string ChartLookupText(const ChartLookup& lookup) {
+    switch (lookup.problem) {
+        case ChartProblem::OutsideCalendar:
+            return "日期须在1901年至2050年之间，农历只算到这些年。";
+        case ChartProblem::ConceptionBeforeBirth:
+            return "受孕日期早于母亲生日，请检查日期。";
+        case ChartProblem::None:
+            break;
+    }
+    const std::string month = std::string(kMonthNames[lookup.month - 1]) + "月";
+    std::string text = "母亲虚岁" + std::to_string(lookup.age) + "岁，农历";
+    text += lookup.leapMonth ? "闰" + month + "受孕（按" + month + "查）" : month + "受孕";
+    if (!lookup.sex) return text + "，此表只列虚岁18至45岁，查不到。";
+    return text + "，表中为：" + std::string(BabySexText(*lookup.sex));
 }

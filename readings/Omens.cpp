@@ -1,6 +1,9 @@
 #include "readings/Omens.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,6 +89,24 @@ constexpr std::string_view kLegend[] = {
 
 bool ValidKind(int kind) { return kind >= 0 && kind < kOmenKinds; }
 
+constexpr std::string_view kBranches[12] = {"子", "丑", "寅", "卯", "辰", "巳",
+                                            "午", "未", "申", "酉", "戌", "亥"};
+
+// Where each double hour that an entry names begins, in the entry's order. The burning-ears
+// page prints 已 for 巳; it is read as 巳 here and left as printed on the page.
+std::vector<std::pair<size_t, int>> HoursNamedIn(std::string_view entry) {
+    std::vector<std::pair<size_t, int>> named;
+    auto collect = [&](std::string_view character, int doubleHour) {
+        const std::string heading = std::string(character) + "时";
+        for (size_t at = entry.find(heading); at != std::string_view::npos; at = entry.find(heading, at + 1))
+            named.emplace_back(at, doubleHour);
+    };
+    for (int h = 0; h < 12; ++h) collect(kBranches[h], h);
+    collect("已", 5);
+    std::sort(named.begin(), named.end());
+    return named;
+}
+
 }  // namespace
 
 std::span<const std::string_view> OmenEntries(int kind) {
@@ -104,3 +125,34 @@ std::string OmenPageText(int kind) {
 std::string_view OmenTitle(int kind) { return ValidKind(kind) ? kTitles[kind] : std::string_view{}; }
 
 std::span<const std::string_view> OmenLegendLines() { return kLegend; }
+
+int DoubleHourOf(int hour) { return ((hour + 1) / 2) % 12; }  // [0, 11]
+
+std::string CurrentDoubleHourText(int doubleHour) {
+    if (doubleHour < 0 || doubleHour >= 12) return {};
+    const int from = (2 * doubleHour + 23) % 24;  // 子时 begins at 23 of the day before
+    return "现在是" + std::string(kBranches[doubleHour]) + "时（" + std::to_string(from) + "点至" +
+           std::to_string(2 * doubleHour + 1) + "点）";
+}
+
+std::optional<TextSpan> OmenSpanOf(int kind, int doubleHour) {
+    if (!ValidKind(kind) || doubleHour < 0 || doubleHour >= 12) return std::nullopt;
+    const auto entries = OmenEntries(kind);
+    size_t offset = 0;  // of the entry in the page text
+    for (size_t i = 0; i < entries.size(); offset += entries[i].size() + 2, ++i) {
+        const std::string_view entry = entries[i];
+        // The sneezing page runs by clock hours from 1 o'clock: its first entry is 丑时.
+        if (kind == 0) {
+            if (i == size_t((doubleHour + 11) % 12)) return TextSpan{offset, entry.size()};
+            continue;
+        }
+        const auto named = HoursNamedIn(entry);
+        for (size_t n = 0; n < named.size(); ++n) {
+            if (named[n].second != doubleHour) continue;
+            size_t end = n + 1 < named.size() ? named[n + 1].first : entry.size();
+            while (end > named[n].first && entry[end - 1] == ' ') --end;  // the gap between halves
+            return TextSpan{offset + named[n].first, end - named[n].first};
+        }
+    }
+    return std::nullopt;
+}

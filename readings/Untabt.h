@@ -1,8 +1,12 @@
 #pragma once
-// The baby-sex chart window "生男生女": the chart as an editable text, and its note.
+// The baby-sex chart window "生男生女": the chart as an editable text, and its note. Above
+// the chart, the mother's birthday and the day of conception (or the due date) look the
+// chart up: the cell is marked and one line says what it holds.
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QTextEdit;
 
 class TFrm_NanNv : public QDialog {
@@ -13,10 +17,23 @@ public:
     // never reach the next opening.
     explicit TFrm_NanNv(QWidget* parent = nullptr);
 
+    // Height of the strip of date entries above the chart.
+    static constexpr int kDateStripHeight = 56;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Reads the two dates, writes the result line and marks the cell.
+    void LookUp();
+    void ShowResult(const QString& text, bool found);
+    void MarkCell(int age, int month);
+
+    QLineEdit* edtMotherBirth = nullptr;
+    QComboBox* cbxDateKind = nullptr;  // 受孕日期 or 预产期
+    QLineEdit* edtConception = nullptr;
+    QLabel* lblConception = nullptr;  // the day of conception counted back from a due date
+    QLabel* lblChartResult = nullptr;
     QTextEdit* RzMemo1 = nullptr;
     QLabel* RzLabel1 = nullptr;
 };

@@ -32,6 +32,25 @@ std::string Trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+void BindParams(sqlite3_stmt* stmt, const std::vector<Value>& params) {
+    if (static_cast<int>(params.size()) > sqlite3_bind_parameter_count(stmt))
+        throw QueryError("more values than the statement has parameters");
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        const Value& v = params[i];
+        int rc = SQLITE_OK;
+        if (const auto* text = std::get_if<std::string>(&v))
+            rc = sqlite3_bind_text64(stmt, n, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else if (const auto* whole = std::get_if<long long>(&v))
+            rc = sqlite3_bind_int64(stmt, n, *whole);
+        else if (const auto* real = std::get_if<double>(&v))
+            rc = sqlite3_bind_double(stmt, n, *real);
+        else
+            rc = sqlite3_bind_null(stmt, n);
+        if (rc != SQLITE_OK) throw QueryError("cannot bind value " + std::to_string(n));
+    }
+}
+
 }  // namespace
 
 std::string Field::AsString() const {
@@ -68,6 +87,7 @@ double Field::AsFloat() const {
 struct Query::Cursor {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
+    std::vector<Value> params;  // as bound by Open, for counting the rows again
     std::chrono::steady_clock::time_point deadline;
     ~Cursor() {
         sqlite3_finalize(stmt);
@@ -86,6 +106,12 @@ void Query::SetConnectionString(std::string connectionString) {
 void Query::SetSql(std::string sql) {
     Close();
     sql_ = std::move(sql);
+    params_.clear();
+}
+
+void Query::SetParams(std::vector<Value> params) {
+    Close();
+    params_ = std::move(params);
 }
 
 void Query::Close() {
@@ -119,6 +145,8 @@ void Query::Open() {
         throw QueryError(std::string("statement failed: ") + sqlite3_errmsg(cursor->db));
     if (cursor->stmt == nullptr) throw QueryError("the SQL text holds no statement");
     if (!sqlite3_stmt_readonly(cursor->stmt)) throw QueryError("only reading statements are run");
+    BindParams(cursor->stmt, params_);
+    cursor->params = params_;
 
     const int n = sqlite3_column_count(cursor->stmt);
     std::vector<std::string> columns;
@@ -182,6 +210,7 @@ int Query::RecordCount() const {
     if (sqlite3_prepare_v2(cursor_->db, sqlite3_sql(cursor_->stmt), -1, &counter, nullptr) != SQLITE_OK)
         throw QueryError(std::string("statement failed: ") + sqlite3_errmsg(cursor_->db));
     Stmt guard{counter};
+    BindParams(counter, cursor_->params);
     cursor_->deadline = std::chrono::steady_clock::now() + kStatementDeadline;
     int count = 0;
     int rc;

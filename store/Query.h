@@ -40,9 +40,17 @@ public:
 
     void SetConnectionString(std::string connectionString);
     const std::string& ConnectionString() const { return connectionString_; }
+    // A new SQL text drops the parameters of the one before.
     void SetSql(std::string sql);
-    void ClearSql() { sql_.clear(); }
+    void ClearSql() {
+        sql_.clear();
+        params_.clear();
+    }
     const std::string& Sql() const { return sql_; }
+    // Values for the statement's parameters ?1, ?2, … in order, bound by Open: a text typed by
+    // the user goes in as a value, never into the SQL text. Open fails when the statement has
+    // fewer parameters than values; missing values are null.
+    void SetParams(std::vector<Value> params);
 
     // Connects to the Data Source of the connection string, read only and taking the file
     // as immutable, runs the SQL text and reads the first row. Throws QueryError for a
@@ -71,6 +79,7 @@ private:
 
     std::string connectionString_;
     std::string sql_;
+    std::vector<Value> params_;
     bool active_ = false;
     std::unique_ptr<Cursor> cursor_;
     std::vector<std::string> columns_;

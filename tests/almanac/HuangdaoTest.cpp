@@ -399,6 +399,8 @@ TEST_F(Almanac, MissingFileReachesTheErrorReport) {
     std::filesystem::remove(dir.File("VorFile.dll"));
     TFormHuangdao* w = OpenAlmanacToday(nullptr);
     ASSERT_EQ(fake.errors.size(), 1);
+    // Said in Chinese first, the file's path after it.
+    EXPECT_TRUE(fake.errors[0].startsWith(QStringLiteral("无法读取资料库"))) << fake.errors[0].toStdString();
     EXPECT_TRUE(fake.errors[0].contains("VorFile.dll")) << fake.errors[0].toStdString();
     EXPECT_EQ(Summary(w), "");
     EXPECT_TRUE(Lines(w).isEmpty());
@@ -447,10 +449,10 @@ TEST_F(Almanac, PrintsTheLinesOnA4) {
     TFormHuangdao* w = OpenAlmanacToday(nullptr);
     Click(w, "RzBitBtn3");
     ASSERT_EQ(fake.printed.size(), 1u);
-    // The page says which day it is for: the summary line, then the entry.
+    // The page says which day it is for: the summary line, then the entry; the header names it too.
     EXPECT_EQ(fake.printed[0].lines,
               QStringList({QStringLiteral("2024-02-10  农历正月初一"), QString()}) + Entry20240210(true));
-    EXPECT_EQ(fake.printed[0].title, QStringLiteral("黄道吉日"));
+    EXPECT_EQ(fake.printed[0].title, QStringLiteral("黄道吉日  2024-02-10  农历正月初一"));
     const PageSettings& page = fake.printed[0].page;
     EXPECT_EQ(page.paper, QPageSize::A4);
     EXPECT_EQ(page.marginsMm, QMarginsF(12.7, 12.7, 12.7, 12.7));

@@ -2,20 +2,32 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <set>
 
+#include "almanac/Jiri.h"
+#include "almanac/huangdao.h"
 #include "app/ResultPane.h"
 #include "app/Unt_Main.h"
 #include "platform/FakePlatform.h"
 #include "platform/QtPlatform.h"
+#include "readings/Jiemeng.h"
 #include "store/ConnStr.h"
+#include "tests/readings/DreamFixture.h"
+#include "tests/support/SqliteFixture.h"
+#include "text/Gbk.h"
+
+using namespace std::chrono;
 
 namespace {
 
@@ -26,6 +38,8 @@ QStringList MenuCaptions(const QList<QAction*>& actions) {
 }
 
 void Tick(QTimer* timer) { ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection)); }
+
+void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 QList<QAction*> AllEntries(QMenu* menu) {
     QList<QAction*> out;
@@ -107,15 +121,11 @@ TEST_F(MainWindow, CreationUnbindsEntriesWhoseHintBeginsWithF) {
 
 TEST_F(MainWindow, EntriesThatDoNothing) {
     window->show();
-    for (const char* path :
-         {"吉日(&D)/吉日查询", "吉日(&D)/开市吉日", "吉日(&D)/安葬吉日", "工具(&Q)/周公解析",
-          "工具(&Q)/解梦全书", "阳宅(&F)/住宅风水/大门布局禁忌", "阴宅(&Y)/公墓风水/公墓之中巧点穴",
-          "阴宅(&Y)/寻龙点穴/公墓之中巧点穴", "运用(&Y)/风水秘术/三合之龙水相配立向秘法",
-          "阳宅(&F)/住宅风水/财位的五宜和六忌"}) {
+    for (const char* path : {"阳宅(&F)/住宅风水/大门布局禁忌", "阴宅(&Y)/公墓风水/公墓之中巧点穴",
+                             "阴宅(&Y)/寻龙点穴/公墓之中巧点穴", "运用(&Y)/风水秘术/三合之龙水相配立向秘法",
+                             "阳宅(&F)/住宅风水/财位的五宜和六忌"}) {
         Trigger(QString::fromUtf8(path));
     }
-    for (const char* name : {"RzButton4", "RzButton18", "RzButton19", "RzButton20"})
-        Child<QPushButton>(name)->click();
     QApplication::processEvents();
     EXPECT_TRUE(NothingHappened());
     const auto windows = QApplication::topLevelWidgets();
@@ -166,6 +176,72 @@ TEST_F(MainWindow, TopPanel) {
         EXPECT_EQ(Child<QPushButton>(name)->text(), QString::fromUtf8(caption));
         EXPECT_EQ(Child<QPushButton>(name)->size(), QSize(62, 20));
     }
+}
+
+TEST_F(MainWindow, TopPanelRowOneStandsAtNineteenToTwentyFour) {
+    QWidget* top = Child<QWidget>("RzPanel1");
+    ASSERT_NE(top, nullptr);
+    QList<QWidget*> row1;
+    for (const char* name : {"SYear", "SMonth", "Sday", "RzButton57"}) row1 << Child<QWidget>(name);
+    for (QLabel* label : top->findChildren<QLabel*>())
+        if (QStringList{"选择黄历：", "年", "月", "日"}.contains(label->text())) row1 << label;
+    ASSERT_EQ(row1.size(), 8);
+    for (QWidget* w : row1) {
+        EXPECT_GE(w->y(), 19) << w->objectName().toStdString();
+        EXPECT_LE(w->y(), 24) << w->objectName().toStdString();
+    }
+}
+
+// The command menu belongs to the central area around the result pane; a right click on
+// the pane offers nothing, and the pane still selects and copies.
+TEST_F(MainWindow, RightClickOnTheResultPaneOpensNoCommandMenu) {
+    window->show();
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("commandMenu"));
+    ASSERT_NE(menu, nullptr);
+    ResultPane& pane = window->Result();
+    pane.SetLines({"张三,您的血型为A型,经系统分析如下:", "", "", "    读数"});
+    ASSERT_TRUE(pane.isVisible());
+
+    auto rightClick = [](QWidget* target) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                target->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    };
+    rightClick(pane.viewport());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    pane.selectAll();
+    QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), pane.toPlainText());
+
+    rightClick(Child<QWidget>("RzPanel3"));  // the area around the pane keeps its menu
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+}
+
+TEST_F(MainWindow, PrintingTheResultPane) {
+    auto run = [this](CommandKind kind) { window->Execute(Command{kind, 0, {}}); };
+    run(CommandKind::PrintResult);  // an empty pane: said, not printed
+    EXPECT_TRUE(fake.printed.empty());
+    EXPECT_EQ(fake.infos, QStringList{"没有可打印的内容。"});
+
+    const QStringList reading{"", "张三,您的生肖为鼠,经系统分析如下:", "", "", "    读数"};
+    window->Result().SetLines(reading);
+    PageSettings a4;
+    a4.paper = QPageSize::A4;
+    a4.pagesPerSheet = 2;
+    fake.pageSetupAnswer = a4;
+    run(CommandKind::PrintSetup);
+    ASSERT_EQ(fake.pageSetupJobs.size(), 1u);
+    EXPECT_EQ(fake.pageSetupJobs[0].lines, reading);
+    EXPECT_EQ(fake.pageSetupJobs[0].page, PageSettings{});  // Letter at first
+    run(CommandKind::PrintResult);
+    ASSERT_EQ(fake.printed.size(), 1u);
+    EXPECT_EQ(fake.printed[0].lines, reading);
+    EXPECT_EQ(fake.printed[0].page, a4);  // what the setup kept, pages per sheet included
+    EXPECT_EQ(fake.printed[0].title, "张三,您的生肖为鼠,经系统分析如下:");
 }
 
 TEST_F(MainWindow, ShowFillsEmptyDateBoxesWithToday) {
@@ -294,6 +370,145 @@ TEST_F(MainWindow, ViewersOpenANewWindowEachTime) {
     Trigger("工具(&Q)/造命(&P)/命自我立");
     Trigger("工具(&Q)/造命(&P)/百忍歌");
     EXPECT_EQ(visible("FrmNote"), 2);
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+// "周公解析" opens the dream book on its search box, "解梦全书" on its category list, from
+// the menu and the left panel alike; each opening is a new window.
+TEST_F(MainWindow, DreamEntriesOpenTheDreamBookInTheirView) {
+    TempDir dir;
+    MakeSqliteDb(dir.File("dream.dll"), kDreamBookSql);
+    ScopedProgramDir content(dir.path().string());
+    window->show();
+    const struct {
+        const char* menu;
+        const char* button;
+        DreamView view;
+        const char* title;
+        const char* focus;
+    } cases[] = {
+        {"工具(&Q)/周公解析", "RzButton19", DreamView::Search, "周公解析", "edtKey"},
+        {"工具(&Q)/解梦全书", "RzButton20", DreamView::Categories, "解梦全书", "lstCategory"},
+    };
+    std::set<TFrmJiemeng*> opened;
+    for (const auto& c : cases) {
+        for (bool byMenu : {true, false}) {
+            TFrmJiemeng* before = LastDreamBook();
+            if (byMenu)
+                Trigger(QString::fromUtf8(c.menu));
+            else
+                Child<QPushButton>(c.button)->click();
+            TFrmJiemeng* w = LastDreamBook();
+            ASSERT_NE(w, nullptr) << c.menu;
+            EXPECT_NE(w, before) << c.menu << " opens a new window";
+            opened.insert(w);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->View(), c.view);
+            EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
+            ASSERT_NE(w->focusWidget(), nullptr);
+            EXPECT_EQ(w->focusWidget()->objectName(), c.focus) << (byMenu ? c.menu : c.button);
+        }
+    }
+    EXPECT_EQ(opened.size(), 4u);
+    EXPECT_TRUE(fake.errors.isEmpty());
+    for (TFrmJiemeng* w : opened) delete w;
+}
+
+// "打印" and "保存" of the dream book are the result pane's: the page set up for results, the
+// subject as the suggested name, the reading as a GBK file with CR LF line ends.
+TEST_F(MainWindow, DreamReadingPrintsAndSavesAsAResult) {
+    TempDir dir;
+    MakeSqliteDb(dir.File("dream.dll"), kDreamBookSql);
+    ScopedProgramDir content(dir.path().string());
+    window->show();
+    Child<QPushButton>("RzButton19")->click();
+    std::unique_ptr<TFrmJiemeng> w(LastDreamBook());
+    ASSERT_NE(w, nullptr);
+    w->findChild<QLineEdit*>("edtKey")->setText(QStringLiteral("妈妈"));
+    fake.nextSaveName = QString::fromStdString(dir.File("梦"));
+    w->findChild<QPushButton*>("btnSave")->click();
+    ASSERT_EQ(fake.saveRequests.size(), 1u);
+    EXPECT_EQ(fake.saveRequests[0].suggested, "梦见母亲");
+    EXPECT_EQ(fake.saveRequests[0].filter, "文本文件|*.txt");
+    EXPECT_EQ(
+        ReadFile(dir.File("梦.txt")),
+        Utf8ToGbk("梦见母亲\r\n分类：人物　　相关：母亲、妈妈、娘\r\n\r\n梦见母亲，旧说主家宅平安。\r\n\r\n"
+                  "现代解读：思念与依恋。\r\n"));
+
+    PageSettings landscape;
+    landscape.landscape = true;
+    landscape.paper = QPageSize::A4;
+    fake.pageSetupAnswer = landscape;
+    window->Execute(Command{CommandKind::PrintSetup, 0, {}});
+    w->findChild<QPushButton*>("btnPrint")->click();
+    ASSERT_EQ(fake.printed.size(), 1u);
+    EXPECT_EQ(fake.printed[0].page, landscape);
+    EXPECT_EQ(fake.printed[0].title, "梦见母亲");
+    EXPECT_EQ(fake.printed[0].lines.first(), "梦见母亲");
+    EXPECT_EQ(fake.printed[0].lines.last(), "现代解读：思念与依恋。");
+}
+
+TEST_F(MainWindow, SixteenEntriesOpenTheGoodDayFinder) {
+    ScopedProgramDir content(KELVARO_BIN_DIR);  // the built content files
+    window->show();
+    auto countLine = [](TFrmJiri* finder) {
+        return finder->findChild<QLabel*>(QStringLiteral("LblCount"))->text();
+    };
+
+    // "吉日查询": the finder with no activity chosen and nothing looked up.
+    Trigger("吉日(&D)/吉日查询");
+    QPointer<TFrmJiri> finder = CurrentGoodDaysWindow();
+    ASSERT_FALSE(finder.isNull());
+    EXPECT_TRUE(finder->isVisible());
+    EXPECT_EQ(finder->Activity(), "");
+    EXPECT_EQ(countLine(finder), "");
+    EXPECT_TRUE(fake.infos.isEmpty());
+
+    for (size_t i = 0; i < kGoodDayActivities.size(); ++i) {
+        const QString activity = QString::fromUtf8(kGoodDayActivities[i]);
+        SCOPED_TRACE(activity.toStdString());
+        // The menu entry brings the open finder forward with its activity, listed at once.
+        Trigger("吉日(&D)/" + activity + "吉日");
+        EXPECT_EQ(CurrentGoodDaysWindow(), finder.data());
+        EXPECT_EQ(finder->Activity(), activity);
+        EXPECT_EQ(countLine(finder),
+                  QString::fromStdString(GoodDayCountLine(kGoodDayActivities[i], 2024y / 2 / 10,
+                                                          2024y / 5 / 9, finder->Days().size())));
+        const size_t listed = finder->Days().size();
+        finder->close();
+        RunDeferredDeletes();
+        ASSERT_TRUE(finder.isNull());
+
+        // The left panel's button opens a new one the same way.
+        Child<QPushButton>(("RzButton" + std::to_string(4 + i)).c_str())->click();
+        finder = CurrentGoodDaysWindow();
+        ASSERT_FALSE(finder.isNull());
+        EXPECT_EQ(finder->Activity(), activity);
+        EXPECT_EQ(finder->Days().size(), listed);
+    }
+    EXPECT_TRUE(fake.errors.isEmpty());
+}
+
+TEST_F(MainWindow, DoubleClickInTheCalendarOpensThatDaysAlmanac) {
+    ScopedProgramDir content(KELVARO_BIN_DIR);
+    window->show();
+    Child<QPushButton>("RzButton78")->click();
+    QPointer<QDialog> calendar = window->ToolWindow(CommandKind::Calendar);
+    ASSERT_FALSE(calendar.isNull());
+    auto* cell = calendar->findChild<QLabel*>(QStringLiteral("DayCell20"));  // 16 February 2024
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseDClick(cell, Qt::LeftButton);
+
+    TFormHuangdao* almanac = CurrentAlmanacWindow();
+    ASSERT_NE(almanac, nullptr);
+    EXPECT_TRUE(almanac->isVisible());
+    EXPECT_EQ(almanac->findChild<QComboBox*>(QStringLiteral("SYear"))->currentText(), "2024");
+    EXPECT_EQ(almanac->findChild<QComboBox*>(QStringLiteral("SMonth"))->currentText(), "02");
+    EXPECT_EQ(almanac->findChild<QComboBox*>(QStringLiteral("Sday"))->currentText(), "16");
+    EXPECT_TRUE(
+        almanac->findChild<QLabel*>(QStringLiteral("Label1"))->text().startsWith("2024-02-16  农历正月初七"));
+    RunDeferredDeletes();
+    EXPECT_TRUE(calendar.isNull());  // closed, and freed as a closed tool is
     EXPECT_TRUE(fake.errors.isEmpty());
 }
 

@@ -66,9 +66,18 @@ TEST_F(ShippedMenus, FixedMenusEntryByEntry) {
     for (int kind = 0; kind < 7; ++kind)
         EXPECT_EQ(tools[3 + kind].command, (Command{CommandKind::Omen, kind, {}}));
     EXPECT_EQ(Child(tools, "万年历法")->command.kind, CommandKind::Calendar);
+    EXPECT_EQ(Child(tools, "周公解析")->command.kind, CommandKind::DreamSearch);
+    EXPECT_EQ(Child(tools, "解梦全书")->command.kind, CommandKind::DreamBook);
     EXPECT_EQ(Child(tools, "万年历法")->objectName, "dxBarButton43");
     EXPECT_EQ(Child(bar[5].children, "黄道吉日")->objectName, "dxBarButton171");
-    EXPECT_EQ(Child(bar[5].children, "吉日查询")->command.kind, CommandKind::None);
+    // The good-day entries: the finder with no activity, then each with its own.
+    const auto& goodDays = bar[5].children;
+    EXPECT_EQ(Child(goodDays, "吉日查询")->command, (Command{CommandKind::GoodDays, 0, ""}));
+    for (size_t i = 3; i < goodDays.size(); ++i) {
+        const std::string activity =
+            goodDays[i].caption.substr(0, goodDays[i].caption.size() - std::string("吉日").size());
+        EXPECT_EQ(goodDays[i].command, (Command{CommandKind::GoodDays, 0, activity})) << goodDays[i].caption;
+    }
     const MenuNode* fate = Child(tools, "造命(&P)");
     ASSERT_NE(fate, nullptr);
     ASSERT_EQ(fate->children.size(), 13u);
@@ -166,7 +175,7 @@ TEST(CommandTable, PlacelessCommands) {
 
 TEST(MenuTable, MalformedTablesFail) {
     for (const char* text : {" entry before any menu|", "M|\n   too deep|", "M|\n x|nonsense", "M|\n |a",
-                             "M|exit", "M|\n x|a|b|c|d", "-"}) {
+                             "M|exit", "M|\n x|a|b|c|d", "-", "M|\n x|jiri:动土", "M|\n x|jiri:"}) {
         EXPECT_THROW(ParseMenuTable(text), std::invalid_argument) << text;
     }
     auto ok = ParseMenuTable("# comment\r\nM|\r\n >S|\r\n  x|i:3|F1\r\n -\r\n y|omen:2\r\n");

@@ -229,6 +229,7 @@ TEST_F(NameReadings, SavedFromTheBarUnderTheSubjectsName) {
     Click("btnPrint");
     ASSERT_EQ(fake.printed.size(), 1u);
     EXPECT_EQ(fake.printed[0].lines.last(), "    三才之读");
+    EXPECT_EQ(fake.printed[0].title, "张三,您的三才为木火火,经系统分析如下:");  // the reading's first line
 }
 
 void Choose(TFrmmain& w, const char* box, const char* value) {
@@ -281,6 +282,79 @@ TEST_F(NameReadings, EveryPlacelessCommandIsOnTheMoreMenu) {
     QStringList groups;
     for (QAction* a : more->actions()) groups << a->text();
     EXPECT_EQ(groups, (QStringList{"系统(&S)", "算命(&C)", "星座(&Z)", "八字与姓名"}));
+}
+
+struct BirthdayCase {
+    const char* birthday;
+    const char* zodiac;
+    const char* sign;
+};
+
+// The animal turns at the lunar new year, the sign on its own days.
+TEST_F(NameReadings, BirthdayFillsZodiacAndStarSign) {
+    const BirthdayCase cases[] = {
+        {"1996-02-18", "猪", "水瓶座"},  // 1995's 除夕, the last day of 水瓶座
+        {"1996-02-19", "鼠", "双鱼座"},  // 1996's 正月初一, the first of 双鱼座
+        {"2024-02-09", "兔", "水瓶座"}, {"2024-2-10", "龙", "水瓶座"},  {"1984-01-20", "猪", "水瓶座"},
+        {"1990-08-22", "马", "狮子座"}, {"1990-08-23", "马", "处女座"}, {"2000-12-21", "龙", "射手座"},
+        {"2000-12-22", "龙", "摩羯座"}, {"1901-01-01", "鼠", "摩羯座"},  // still the lunar year 1900
+    };
+    auto* zodiac = window->findChild<QComboBox*>("ZodiacAnimal");
+    auto* sign = window->findChild<QComboBox*>("StarSign");
+    ASSERT_TRUE(zodiac && sign);
+    for (const BirthdayCase& c : cases) {
+        SCOPED_TRACE(c.birthday);
+        Type("Birthday", QString::fromUtf8(c.birthday));
+        EXPECT_EQ(zodiac->currentText(), QString::fromUtf8(c.zodiac));
+        EXPECT_EQ(sign->currentText(), QString::fromUtf8(c.sign));
+        EXPECT_EQ(window->FZodiacAnimal, QString::fromUtf8(c.zodiac));
+        EXPECT_EQ(window->FStarSign, QString::fromUtf8(c.sign));
+    }
+    // What is no date of the calendar's years fills nothing, and shows red. (Typed, such a text
+    // passes through dates on its way, "1996-02-3" for one, which fill as they come.)
+    auto* birthday = window->findChild<QLineEdit*>("Birthday");
+    for (const char* text : {"1996-02-30", "2051-03-01", "1996-02", ""}) {
+        birthday->setText(QString::fromUtf8(text));
+        EXPECT_EQ(birthday->styleSheet().contains("red"), *text != 0) << text;
+        EXPECT_EQ(window->FZodiacAnimal, "鼠") << text;
+        EXPECT_EQ(window->FStarSign, "摩羯座") << text;
+    }
+    // The readings read what the birthday filled.
+    Type("NameA", "张");
+    Type("NameB", "三");
+    Type("Birthday", "1996-02-18");
+    Click("btnZodiac");
+    EXPECT_EQ(Pane()[0], "张三,您的生肖为猪,经系统分析如下:");
+}
+
+TEST_F(NameReadings, ABoxChosenAgainstTheBirthdayTakesTheBirthdayOut) {
+    auto* birthday = window->findChild<QLineEdit*>("Birthday");
+    auto* zodiac = window->findChild<QComboBox*>("ZodiacAnimal");
+    auto* sign = window->findChild<QComboBox*>("StarSign");
+    ASSERT_TRUE(birthday && zodiac && sign);
+    // Without a birthday both boxes are free choices.
+    sign->setFocus();
+    QTest::keyClick(sign, Qt::Key_Down);
+    EXPECT_EQ(window->FStarSign, "白羊座");
+    EXPECT_TRUE(birthday->text().isEmpty());
+
+    Type("Birthday", "1996-02-19");
+    // Choosing the very sign the birthday gave keeps it.
+    emit sign->activated(sign->currentIndex());
+    EXPECT_EQ(birthday->text(), "1996-02-19");
+    // Another animal: the birthday no longer stands, the choice does.
+    zodiac->setFocus();
+    QTest::keyClick(zodiac, Qt::Key_Down);
+    EXPECT_EQ(window->FZodiacAnimal, "牛");
+    EXPECT_TRUE(birthday->text().isEmpty());
+    EXPECT_EQ(window->FStarSign, "双鱼座");
+
+    Type("Birthday", "1996-02-19");
+    sign->setFocus();
+    QTest::keyClick(sign, Qt::Key_Up);
+    EXPECT_EQ(window->FStarSign, "水瓶座");
+    EXPECT_TRUE(birthday->text().isEmpty());
+    EXPECT_EQ(window->FZodiacAnimal, "鼠");
 }
 
 }  // namespace

@@ -236,6 +236,10 @@ TEST_F(ArticleWindow, PageSetupChangesWhatTheNextPrintUses) {
     fake.pageSetupAnswer = a4;
     Click(w, "RzBitBtn2");
     EXPECT_EQ(w->PrintPage(), a4);
+    // The dialog previews what would be printed, under the article's title.
+    ASSERT_EQ(fake.pageSetupJobs.size(), 2u);
+    EXPECT_EQ(fake.pageSetupJobs[1].lines, QStringList{QStringLiteral("孝悌为人之本。")});
+    EXPECT_EQ(fake.pageSetupJobs[1].title, w->windowTitle());
     Click(w, "RzBitBtn1");
     ASSERT_EQ(fake.printed.size(), 1u);
     EXPECT_EQ(fake.printed[0].page, a4);
@@ -247,7 +251,7 @@ class FailingPrinting : public IPrinting {
 public:
     int calls = 0;
     bool PrintLines(const QStringList&, const PageSettings&, const QString&) override { return true; }
-    bool PageSetup(PageSettings& page, QWidget*) override {
+    bool PageSetup(PageSettings& page, const QStringList&, const QString&, QWidget*) override {
         ++calls;
         page.paper = QPageSize::A5;
         throw std::runtime_error("printer driver failed");
@@ -268,13 +272,13 @@ TEST_F(ArticleWindow, PageSetupErrorsAreSwallowedAndSettingsStay) {
     EXPECT_TRUE(fake.infos.isEmpty());
 }
 
-TEST_F(ArticleWindow, EmptyArticlePrintsAnEmptyPage) {
+TEST_F(ArticleWindow, AnEmptyArticleIsNotPrintedButSaidToBeEmpty) {
     TFrmNote* w = ShowArticle("c3");  // a row whose body is empty
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("家居风水注意几个方位"));
     Click(w, "RzBitBtn1");
-    ASSERT_EQ(fake.printed.size(), 1u);
-    EXPECT_EQ(fake.printed[0].lines, QStringList{QString()});
+    EXPECT_TRUE(fake.printed.empty()) << "a blank sheet was printed";
+    EXPECT_EQ(fake.infos, QStringList{QStringLiteral("没有可打印的内容。")});
 }
 
 TEST_F(ArticleWindow, RightClickOffersNoMenu) {

@@ -247,6 +247,29 @@ TEST(LunarDates, EveryMonthLengthAgreesWithItsDays) {
     EXPECT_EQ(months, 149 * 12 + 54 + 11);
 }
 
+// Over the whole range the lunar year turns on 正月初一 and on no other day, once in each
+// Gregorian year, and a leap month repeats the number of the month before it.
+TEST(LunarDates, YearTurnsOnNewYearsDayOnly) {
+    std::optional<LunarDate> before;
+    int newYears = 0;
+    ForEachDay([&](year_month_day date) {
+        const LunarDate lunar = *LunarDateOf(date);
+        if (before) {
+            const bool newYear = lunar.month == 1 && lunar.day == 1 && !lunar.leap;
+            ASSERT_EQ(lunar.year, before->year + (newYear ? 1 : 0)) << Show(date);
+            if (newYear) {
+                ASSERT_EQ(lunar.year, int(date.year())) << Show(date);
+                ++newYears;
+            }
+            if (lunar.leap && lunar.day == 1) {
+                ASSERT_EQ(lunar.month, before->month) << Show(date);
+            }
+        }
+        before = lunar;
+    });
+    EXPECT_EQ(newYears, 150);
+}
+
 // A code of 0 must never reach a name table.
 TEST(LunarNames, EmptyWithoutALunarDate) {
     for (year_month_day date : {Ymd(1900, 12, 31), Ymd(1850, 6, 1), Ymd(2051, 1, 1), Ymd(2023, 2, 29),

@@ -295,6 +295,27 @@ TEST_F(DateWinTest, PickingADayMovesTheHighlightAndRecordsIt) {
     EXPECT_EQ(DayCell(HighlightedCell()).text(), "29");
 }
 
+TEST_F(DateWinTest, DoubleClickOnADayClosesAndNamesIt) {
+    TFRM_Date& w = Open(QDate(2024, 2, 10));
+    QList<QDate> named;
+    QObject::connect(&w, &TFRM_Date::DayDoubleClicked, [&](const QDate& day) {
+        EXPECT_FALSE(w.isVisible()) << "closed before it says which day";
+        named << day;
+    });
+    QTest::mouseDClick(&DayCell(20), Qt::LeftButton);  // the 16th
+    EXPECT_EQ(named, QList<QDate>{QDate(2024, 2, 16)});
+    EXPECT_EQ(w.Selected(), Ymd(2024, 2, 16));
+    EXPECT_FALSE(w.isVisible());
+
+    // By its lunar text too, in another month; a single click names nothing.
+    w.show();
+    Step("UpDown2", "up");
+    QTest::mouseClick(&LunarCell(10), Qt::LeftButton);
+    EXPECT_EQ(named.size(), 1);
+    QTest::mouseDClick(&LunarCell(10), Qt::LeftButton);  // March 2024 starts in cell 6
+    EXPECT_EQ(named, (QList<QDate>{QDate(2024, 2, 16), QDate(2024, 3, 5)}));
+}
+
 TEST_F(DateWinTest, ChristmasPickedInADecemberDrawnEarlierIsCapricorn) {
     TFRM_Date& w = Open(QDate(2024, 12, 10));  // 1 December 2024 is a Sunday: cell i is day i
     ASSERT_EQ(Child("Label22").text(), "射手座");

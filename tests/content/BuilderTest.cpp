@@ -32,16 +32,18 @@ std::string Xz(const std::string& text) {
     return out;
 }
 
-const char* kHeader = "gn\tnn\tsuici\ttszf\twuhang\tcong\tpzbj\tjsyq\tyi\txsyq\tji\tjishi\n";
+const char* kHeader =
+    "gn\tnn\tsuici\ttszf\twuhang\tcong\tpzbj\tjsyq\tyi\txsyq\tji\tjishi\tzhishen\thuanghei\n";
 
-std::string Day(const std::string& date, const std::string& jishi = "") {
+std::string Day(const std::string& date, const std::string& jishi = "",
+                const std::string& spirit = "金匮\t黄道") {
     return date +
            "\t农历某日\t甲辰年(龙) 丙寅月 甲辰日\t占门栖 房内东\t覆灯火 满执位\t冲狗(戊戌) 煞南\t甲不开仓 "
            "辰不哭泣\t守日\t嫁娶\t厌对\t入宅\t" +
            (jishi.empty()
                 ? "甲子凶 乙丑凶 丙寅吉 丁卯凶 戊辰吉 己巳吉 庚午凶 辛未凶 壬申吉 癸酉吉 甲戌凶 乙亥吉"
                 : jishi) +
-           "\n";
+           "\t" + spirit + "\n";
 }
 
 // A picture the builder accepts: a size within the picture box and something drawn.
@@ -64,6 +66,36 @@ std::string Png(int width = 30, int height = 20) {
 const char* const kElementNames[] = {"木", "火", "土", "金", "水"};
 const char* const kSigns[] = {"白羊座", "金牛座", "双子座", "巨蟹座", "狮子座", "处女座",
                               "天秤座", "天蝎座", "射手座", "摩羯座", "水瓶座", "双鱼座"};
+
+// Readings of exactly 60 and 59 Chinese characters, around the least a dream reading holds.
+const std::string kReading60 =
+    "旧说以为此梦多主吉庆，宜守正待时；若梦中心情安稳，则近来诸事可望顺遂。\n\n"
+    "现代心理学认为，这类梦往往反映白天里的牵挂与期待，不必过于在意。";
+const std::string kReading59 =
+    "旧说以为此梦多主吉庆，宜守正待时；若梦中心情安稳，则近来诸事可望顺遂。\n\n"
+    "现代心理学认为，这类梦往往反映白天的牵挂与期待，不必过于在意。";
+
+std::string Dream(const std::string& title, const std::string& keywords,
+                  const std::string& reading = kReading60) {
+    return "title: " + title + "\nkeywords: " + keywords + "\n\n" + reading + "\n";
+}
+
+// One subject in every category but 动物, which holds two.
+const std::vector<std::pair<std::string, std::string>> kDreamFiles = {
+    {"人物", Dream("梦见母亲", "母亲、妈妈")},
+    {"身体", Dream("梦见掉牙", "掉牙、牙齿脱落")},
+    // Blank lines around the separator and Windows line ends are fine.
+    {"动物", Dream("梦见蛇", "蛇、白蛇、被蛇咬") + "\n---\n\n" + Dream("梦见老虎", "老虎、猛虎")},
+    {"植物", Dream("梦见大树", "大树、古树")},
+    {"物品", Dream("梦见钱", "钱、捡钱")},
+    {"饮食", Dream("梦见喝水", "喝水、口渴")},
+    {"建筑与场所", Dream("梦见房子", "房子、新房")},
+    {"自然与天象", Dream("梦见下雨", "下雨、大雨")},
+    {"活动", Dream("梦见考试", "考试、考场")},
+    {"情感与婚恋", Dream("梦见结婚", "结婚、婚礼")},
+    {"生死与鬼神", Dream("梦见死去的亲人", "去世的亲人、已故亲人")},
+    {"其他", "title: 梦见符号\r\nkeywords: 百分号%、下划线_、引号'\"\r\n\r\n" + kReading60 + "\r\n"},
+};
 
 // A complete, valid source folder for the three days 2024-02-09 .. 2024-02-11.
 class SourceFolder : public ::testing::Test {
@@ -102,11 +134,13 @@ public:
         Put("pictures/16/1.txt", "第一页");
         Put("pictures/16/2.png", Png());
         Put("pictures/16/2.txt", "第二页");
+        for (const auto& [category, text] : kDreamFiles) Put("dreams/" + category + ".txt", text);
         options.sources = src;
         options.unihan = KELVARO_UNIHAN_DIR;
         options.out = dir.path() / "out";
         options.firstDay = "2024-02-09";
         options.lastDay = "2024-02-11";
+        options.minDreams = 13;
     }
     void Put(const std::string& name, const std::string& bytes) {
         fs::create_directories((src / name).parent_path());
@@ -143,7 +177,7 @@ TEST_F(SourceFolder, BuildsEveryTableFromTheSources) {
     const auto counts = BuildContent(options);
     std::map<std::string, long long> rows;
     for (const auto& c : counts) rows[c.table] = c.rows;
-    EXPECT_EQ(counts.size(), 18u);
+    EXPECT_EQ(counts.size(), 19u);
     EXPECT_GT(rows["bihua"], 20);
     const long long mostStrokes = std::stoll(Rows("VorFile.dll", "select max(num) from bihua")[0][0]);
     EXPECT_GT(mostStrokes, 40);
@@ -153,6 +187,7 @@ TEST_F(SourceFolder, BuildsEveryTableFromTheSources) {
                                                       {"chenggu3", 30},
                                                       {"chenggu4", 24},
                                                       {"chenggu", 52},
+                                                      {"jiemeng", 13},
                                                       {"bihua", rows["bihua"]},
                                                       {"namefx", 5 * mostStrokes},
                                                       {"sancai", 125},
@@ -195,6 +230,27 @@ TEST_F(SourceFolder, BuildsEveryTableFromTheSources) {
     EXPECT_EQ(Rows("VorFile.dll", "select picture from tuwen where code = '16' and page = 2")[0][0], Png());
     EXPECT_EQ(Rows("VorFile.dll", "select gn from huangdao order by gn"),
               (std::vector<std::vector<std::string>>{{"2024-02-09"}, {"2024-02-10"}, {"2024-02-11"}}));
+    EXPECT_EQ(Rows("VorFile.dll", "select jishi, zhishen, huanghei from huangdao where gn = '2024-02-10'"),
+              (std::vector<std::vector<std::string>>{
+                  {"甲子凶 乙丑凶 丙寅吉 丁卯凶 戊辰吉 己巳吉 庚午凶 辛未凶 壬申吉 癸酉吉 甲戌凶 乙亥吉",
+                   "金匮", "黄道"}}));
+    // The dream book numbers its subjects through the categories in the book's order.
+    const auto dreams = Rows("dream.dll", "select id, category, title, keywords from jiemeng order by id");
+    ASSERT_EQ(dreams.size(), 13u);
+    EXPECT_EQ(dreams[0], (std::vector<std::string>{"1", "人物", "梦见母亲", "母亲、妈妈"}));
+    EXPECT_EQ(dreams[2], (std::vector<std::string>{"3", "动物", "梦见蛇", "蛇、白蛇、被蛇咬"}));
+    EXPECT_EQ(dreams[3], (std::vector<std::string>{"4", "动物", "梦见老虎", "老虎、猛虎"}));
+    EXPECT_EQ(dreams[12], (std::vector<std::string>{"13", "其他", "梦见符号", "百分号%、下划线_、引号'\""}));
+    EXPECT_EQ(Rows("dream.dll", "select content from jiemeng where id = 13")[0][0], kReading60)
+        << "paragraphs keep their empty line, the CR of Windows line ends goes";
+    // The trigram index finds a subject by any three characters of its title or keywords.
+    EXPECT_EQ(Rows("dream.dll", "select rowid from jiemeng_fts where jiemeng_fts match '\"被蛇咬\"'"),
+              (std::vector<std::vector<std::string>>{{"3"}}));
+    EXPECT_EQ(Rows("dream.dll", "select rowid from jiemeng_fts where jiemeng_fts match '\"死去的\"'"),
+              (std::vector<std::vector<std::string>>{{"12"}}));
+    EXPECT_TRUE(
+        Rows("dream.dll", "select rowid from jiemeng_fts where jiemeng_fts match '\"蛇老虎\"'").empty());
+
     // Weights are numbers in liang; keys are text.
     EXPECT_EQ(
         Rows("dream.dll", "select typeof(year), typeof(weight), weight from chenggu1 where year = '1984'"),
@@ -253,10 +309,22 @@ const Fault kFaults[] = {
                         Day("2024-02-11")}));
      },
      "twelve double hours"},
-    {"an empty almanac field",
+    {"an unknown spirit on duty",
      [](SourceFolder& s) {
          s.Put("huangdao.tsv.xz",
-               Xz(std::string(kHeader) + Day("2024-02-09") + "2024-02-10\t\tx\tx\tx\tx\tx\tx\tx\tx\tx\tx\n"));
+               Almanac({Day("2024-02-09"), Day("2024-02-10", "", "黄龙\t黄道"), Day("2024-02-11")}));
+     },
+     ":3: zhishen is not one of the twelve spirits"},
+    {"a spirit on the wrong path",
+     [](SourceFolder& s) {
+         s.Put("huangdao.tsv.xz",
+               Almanac({Day("2024-02-09"), Day("2024-02-10"), Day("2024-02-11", "", "白虎\t黄道")}));
+     },
+     ":4: 白虎 makes a 黑道 day"},
+    {"an empty almanac field",
+     [](SourceFolder& s) {
+         s.Put("huangdao.tsv.xz", Xz(std::string(kHeader) + Day("2024-02-09") +
+                                     "2024-02-10\t\tx\tx\tx\tx\tx\tx\tx\tx\tx\tx\tx\tx\n"));
      },
      ":3: empty field"},
     {"columns not named", [](SourceFolder& s) { s.Put("huangdao.tsv.xz", Xz(Day("2024-02-09"))); },
@@ -371,6 +439,39 @@ const Fault kFaults[] = {
      "c2.txt: the header Tite: is missing"},
     {"an illustrated code no menu opens", [](SourceFolder& s) { s.Put("pictures/19/1.txt", "x"); },
      "not the code of an illustrated article"},
+    {"a dream file of no category",
+     [](SourceFolder& s) { s.Put("dreams/动植物.txt", Dream("梦见花", "花")); },
+     "动植物.txt: not a category of the dream book"},
+    {"a category without subjects", [](SourceFolder& s) { s.Put("dreams/植物.txt", "\n\n"); },
+     "the category 植物 has no subjects"},
+    {"a category without its file", [](SourceFolder& s) { fs::remove(s.src / "dreams/其他.txt"); },
+     "the category 其他 has no subjects"},
+    {"no dream folder", [](SourceFolder& s) { fs::remove_all(s.src / "dreams"); },
+     "the dream book's folder is missing"},
+    {"a dream without keywords",
+     [](SourceFolder& s) { s.Put("dreams/植物.txt", "title: 梦见大树\n\n" + kReading60); },
+     "entry at line 1: the header keywords: is missing"},
+    {"a dream reading of 59 characters",
+     [](SourceFolder& s) {
+         s.Put("dreams/植物.txt",
+               Dream("梦见大树", "大树") + "---\n" + Dream("梦见小草", "小草", kReading59));
+     },
+     "植物.txt, entry at line 8: the reading of 梦见小草 holds 59 Chinese characters, fewer than 60"},
+    {"a title in two files", [](SourceFolder& s) { s.Put("dreams/其他.txt", Dream("梦见钱", "钞票")); },
+     "the title 梦见钱 is also at"},
+    {"a placeholder dream",
+     [](SourceFolder& s) { s.Put("dreams/植物.txt", Dream("梦见大树", "大树、【占位】、古树")); },
+     "植物.txt, entry at line 1: a placeholder stands where the text belongs"},
+    {"a dream GBK cannot hold", [](SourceFolder& s) { s.Put("dreams/植物.txt", Dream("梦见大树", "大树😀")); },
+     "GBK cannot hold"},
+    {"a tab in the keywords",
+     [](SourceFolder& s) { s.Put("dreams/植物.txt", Dream("梦见大树", "大树\t古树")); },
+     "植物.txt, entry at line 1: a tab or control character in the title or keywords"},
+    {"a separator too many",
+     [](SourceFolder& s) { s.Put("dreams/植物.txt", Dream("梦见大树", "大树") + "---\n"); },
+     "an empty entry"},
+    {"fewer dreams than the book needs", [](SourceFolder& s) { s.options.minDreams = 14; },
+     "the dream book holds 13 subjects, at least 14 are needed"},
     {"an override of a character GBK lacks",
      [](SourceFolder& s) { s.Put("bihua-overrides.tsv", "𠀀\t5\tnot in GBK\n"); }, "is not a GBK character"},
     {"a character of two words left undecided",

@@ -169,6 +169,27 @@ TEST_F(BuiltContent, EveryAlmanacDayFollowsTheCycles) {
     EXPECT_EQ(yearChanges, 150);
 }
 
+TEST_F(BuiltContent, EveryDaysSpiritOnDutyFollowsItsMonth) {
+    // By tradition the 青龙 day of a month falls on the branch 子 in 寅 and 申 months, 寅 in 卯 and
+    // 酉 months, and so on two branches on per month; the other eleven follow day by day.
+    constexpr const char* kSpirits[] = {"青龙", "明堂", "天刑", "朱雀", "金匮", "天德",
+                                        "白虎", "玉堂", "天牢", "玄武", "司命", "勾陈"};
+    constexpr bool kYellow[] = {true, true, false, false, true, true, false, true, false, false, true, false};
+    const auto rows = All(GetFileConnStr(), "select gn, suici, zhishen, huanghei from huangdao order by gn");
+    ASSERT_EQ(rows.size(), 54787u);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r[0]);
+        const auto parts = Words(r[1]);  // "甲辰年(龙) 丙寅月 甲辰日"
+        ASSERT_EQ(parts.size(), 3u);
+        const int monthBranch = CycleIndex(parts[1].substr(0, 6)) % 12;
+        const int dayBranch = CycleIndex(parts[2].substr(0, 6)) % 12;
+        const int greenDragon = (2 * (monthBranch - 2) % 12 + 12) % 12;
+        const int spirit = (dayBranch - greenDragon + 12) % 12;
+        EXPECT_EQ(r[2], kSpirits[spirit]);
+        EXPECT_EQ(r[3], kYellow[spirit] ? "黄道" : "黑道");
+    }
+}
+
 #ifdef KELVARO_HAVE_CALENDAR
 TEST_F(BuiltContent, PerpetualCalendarAgreesWithTheAlmanacLunarDate) {
     using namespace std::chrono;

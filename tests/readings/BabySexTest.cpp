@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,85 @@ TEST(BabySex, GridColumnsCountChineseAsTwo) {
     EXPECT_EQ(GridColumns("年龄"), 4);
     EXPECT_EQ(GridColumns("10月"), 4);
     EXPECT_EQ(GridColumns("年龄   1"), 8);
+}
+
+constexpr std::chrono::year_month_day Ymd(int y, unsigned m, unsigned d) {
+    return std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d};
+}
+
+struct LookupCase {
+    const char* what;
+    std::chrono::year_month_day birth, conception;
+    int age, month;
+    bool leap;
+    const char* text;
+};
+
+TEST(BabySex, LookUpFromTwoDates) {
+    const LookupCase cases[] = {
+        // Born 1996-03-01, after that year's new year (19 February): lunar year 1996.
+        {"after the new year", Ymd(1996, 3, 1), Ymd(2024, 2, 20), 29, 1, false,
+         "母亲虚岁29岁，农历正月受孕，表中为：女"},
+        {"the eve before it", Ymd(1996, 3, 1), Ymd(2024, 2, 9), 28, 12, false,
+         "母亲虚岁28岁，农历腊月受孕，表中为：女"},
+        // Born on 1995's eve: one nominal year older than a birth eleven days later.
+        {"born before the new year", Ymd(1996, 2, 18), Ymd(2024, 2, 20), 30, 1, false,
+         "母亲虚岁30岁，农历正月受孕，表中为：男"},
+        {"the fifth month", Ymd(1996, 3, 1), Ymd(2023, 6, 20), 28, 5, false,
+         "母亲虚岁28岁，农历五月受孕，表中为：女"},
+        {"冬月 in December", Ymd(1996, 3, 1), Ymd(2023, 12, 20), 28, 11, false,
+         "母亲虚岁28岁，农历冬月受孕，表中为：女"},
+        // 2023 has a leap second month from 22 March: looked up as the second.
+        {"a leap month", Ymd(1996, 3, 1), Ymd(2023, 4, 1), 28, 2, true,
+         "母亲虚岁28岁，农历闰二月受孕（按二月查），表中为：女"},
+        {"first row", Ymd(2007, 3, 1), Ymd(2024, 3, 1), 18, 1, false,
+         "母亲虚岁18岁，农历正月受孕，表中为：女"},
+        {"last row", Ymd(1980, 3, 1), Ymd(2024, 2, 20), 45, 1, false,
+         "母亲虚岁45岁，农历正月受孕，表中为：女"},
+        {"below the chart", Ymd(2008, 3, 1), Ymd(2024, 3, 1), 17, 1, false,
+         "母亲虚岁17岁，农历正月受孕，此表只列虚岁18至45岁，查不到。"},
+        {"above the chart", Ymd(1979, 3, 1), Ymd(2024, 2, 20), 46, 1, false,
+         "母亲虚岁46岁，农历正月受孕，此表只列虚岁18至45岁，查不到。"},
+        {"the day of birth", Ymd(2024, 2, 20), Ymd(2024, 2, 20), 1, 1, false,
+         "母亲虚岁1岁，农历正月受孕，此表只列虚岁18至45岁，查不到。"},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChartLookup lookup = LookUpChart(c.birth, c.conception);
+        EXPECT_EQ(lookup.problem, ChartProblem::None);
+        EXPECT_EQ(lookup.age, c.age);
+        EXPECT_EQ(lookup.month, c.month);
+        EXPECT_EQ(lookup.leapMonth, c.leap);
+        EXPECT_EQ(lookup.sex, BabySexOf(c.age, c.month));
+        EXPECT_EQ(ChartLookupText(lookup), c.text);
+    }
+}
+
+TEST(BabySex, LookUpRefusesDatesItCannotCount) {
+    const struct {
+        std::chrono::year_month_day birth, conception;
+        ChartProblem problem;
+        const char* text;
+    } cases[] = {
+        {Ymd(2000, 1, 1), Ymd(1999, 12, 31), ChartProblem::ConceptionBeforeBirth,
+         "受孕日期早于母亲生日，请检查日期。"},
+        {Ymd(1900, 6, 1), Ymd(1930, 6, 1), ChartProblem::OutsideCalendar,
+         "日期须在1901年至2050年之间，农历只算到这些年。"},
+        {Ymd(2000, 6, 1), Ymd(2051, 1, 1), ChartProblem::OutsideCalendar,
+         "日期须在1901年至2050年之间，农历只算到这些年。"},
+    };
+    for (const auto& c : cases) {
+        const ChartLookup lookup = LookUpChart(c.birth, c.conception);
+        EXPECT_EQ(lookup.problem, c.problem);
+        EXPECT_EQ(lookup.sex, std::nullopt);
+        EXPECT_EQ(ChartLookupText(lookup), c.text);
+    }
+}
+
+TEST(BabySex, ConceptionCountedBackFromTheDueDate) {
+    EXPECT_EQ(ConceptionFromDueDate(Ymd(2024, 11, 12)), Ymd(2024, 2, 20));  // over 29 February
+    EXPECT_EQ(ConceptionFromDueDate(Ymd(2025, 1, 1)), Ymd(2024, 4, 10));    // into the year before
+    EXPECT_EQ(ConceptionFromDueDate(Ymd(2023, 11, 12)), Ymd(2023, 2, 19));
 }
 
 }  // namespace

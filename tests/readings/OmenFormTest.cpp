@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include "platform/FakePlatform.h"
+#include "platform/WindowParts.h"
 #include "readings/Omens.h"
 #include "readings/UntOnther.h"
 #include "tests/readings/WindowTestSupport.h"
@@ -40,6 +41,7 @@ protected:
 };
 
 TEST_F(OmenForm, EachKindShowsItsOwnPageOnly) {
+    fake.time = QTime(1, 30);  // 丑时: first on the sneezing page, second on the others
     for (int kind = 0; kind < kOmenKinds; ++kind) {
         SCOPED_TRACE(kind);
         TFormOnther* w = Open(kind, QString::fromUtf8(kTitles[kind]));
@@ -67,7 +69,7 @@ TEST_F(OmenForm, EachKindShowsItsOwnPageOnly) {
         EXPECT_TRUE(memo->isReadOnly());
         EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(Qt::white));
-        EXPECT_EQ(memo->verticalScrollBar()->value(), 0);  // starts at the top
+        EXPECT_EQ(memo->verticalScrollBar()->value(), 0);  // the hour's entry is in view at the top
         // The page fills the space above the legend.
         EXPECT_LE(pages->geometry().bottom(), Named<QLabel>(w, "RzLabel1")->y());
     }
@@ -128,6 +130,84 @@ TEST_F(OmenForm, EveryCommandOpensAWindowOfItsOwn) {
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(second->isVisible());
     EXPECT_TRUE(fake.infos.isEmpty());
+}
+
+struct NowCase {
+    QTime time;
+    int kind;
+    const char* marked;
+    const char* now;
+};
+
+// The double hour of the clock is marked on the page, in view, and named beside the legend.
+TEST_F(OmenForm, CurrentDoubleHourIsMarkedAndInView) {
+    const NowCase cases[] = {
+        // 23:30 is 子时 already: the last entry of the sneezing page, not 亥时's.
+        {QTime(23, 30), 0, "晚上11点-凌晨1点 有人欢朋宴客。", "现在是子时（23点至1点）"},
+        {QTime(23, 30), 3, "子时：主夫之人，时争闹画。", "现在是子时（23点至1点）"},
+        {QTime(0, 30), 0, "晚上11点-凌晨1点 有人欢朋宴客。", "现在是子时（23点至1点）"},
+        {QTime(0, 30), 1, "子时：主有喜事，右主得财。", "现在是子时（23点至1点）"},
+        {QTime(11, 0), 0, "中午11点-下午1点 有贵客到来，你会为远方来宾举行宴会。",
+         "现在是午时（11点至13点）"},
+        {QTime(11, 0), 6, "午时：左主远信，右主亲来。", "现在是午时（11点至13点）"},
+        {QTime(10, 59), 5, "已时：主有财物，之事不利。", "现在是巳时（9点至11点）"},
+    };
+    for (const NowCase& c : cases) {
+        SCOPED_TRACE(c.time.toString().toStdString() + " kind " + std::to_string(c.kind));
+        fake.time = c.time;
+        TFormOnther* w = Open(c.kind, QString::fromUtf8(kTitles[c.kind]));
+        QApplication::processEvents();
+        QPlainTextEdit* memo = VisiblePages(w).value(0);
+        ASSERT_NE(memo, nullptr);
+        const QList<QTextEdit::ExtraSelection> marks = memo->extraSelections();
+        ASSERT_EQ(marks.size(), 1);
+        EXPECT_EQ(marks[0].cursor.selectedText(), QString::fromUtf8(c.marked));
+        EXPECT_EQ(marks[0].format.background().color(), kHighlightColour);
+
+        // Both ends of the marked stretch lie inside the page's visible area.
+        QTextCursor end = marks[0].cursor;
+        QTextCursor start = end;
+        start.setPosition(end.selectionStart());
+        end.setPosition(end.selectionEnd());
+        EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect(start)))
+            << memo->verticalScrollBar()->value();
+        EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect(end)))
+            << memo->verticalScrollBar()->value();
+
+        QLabel* now = Named<QLabel>(w, "lblNowHour");
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->text(), QString::fromUtf8(c.now));
+        EXPECT_TRUE(now->isVisible());
+        // On the legend's first line, after "说明：", inside the window.
+        QLabel* legend = Named<QLabel>(w, "RzLabel1");
+        EXPECT_EQ(now->y(), legend->y());
+        EXPECT_GE(now->x(),
+                  legend->x() + QFontMetrics(legend->font()).horizontalAdvance(QStringLiteral("说明：")));
+        ExpectTextsFit(w);
+    }
+    // The last one at 23:30 needs a scroll: the sneezing page's last entry lies below the fold.
+    fake.time = QTime(23, 30);
+    TFormOnther* late = Open(0, QString::fromUtf8(kTitles[0]));
+    QApplication::processEvents();
+    EXPECT_GT(VisiblePages(late).value(0)->verticalScrollBar()->value(), 0);
+    SaveShot(late, "omen-sneezing-at-2330.png");
+}
+
+// Every page carries the mark, not only the one on show: each names the same double hour.
+TEST_F(OmenForm, EveryPageMarksTheSameDoubleHour) {
+    fake.time = QTime(15, 10);  // 申时
+    TFormOnther* w = Open(2, QString::fromUtf8(kTitles[2]));
+    EXPECT_EQ(w->DoubleHour(), 8);
+    auto* pages = Named<QTabWidget>(w, "RzPageControl1");
+    for (int k = 0; k < kOmenKinds; ++k) {
+        auto* memo = pages->widget(k)->findChild<QPlainTextEdit*>();
+        ASSERT_NE(memo, nullptr);
+        ASSERT_EQ(memo->extraSelections().size(), 1) << k;
+        const QString marked = memo->extraSelections()[0].cursor.selectedText();
+        EXPECT_TRUE(k == 0 ? marked.startsWith(QStringLiteral("下午 3点-下午5点"))
+                           : marked.startsWith(QStringLiteral("申时")))
+            << k << " " << marked.toStdString();
+    }
 }
 
 TEST_F(OmenForm, KindOutsideTheSevenShowsNoPage) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,85 @@ TEST(Omens, LegendGivesTheClockHoursOfTheDoubleHours) {
                           "   辰时为7点-9点 巳时为9点-11点 午时11点-13点 未时13点-15点",
                           "   申时15点-17点 酉时17点-19点 戌时19点-21点 亥时为21点-23点",
                       }));
+}
+
+struct HourCase {
+    int hour;
+    int doubleHour;
+    const char* now;
+};
+
+// 23 o'clock is already 子时, the first double hour of the next day; 0 o'clock is still in it.
+TEST(Omens, DoubleHourOfTheClock) {
+    const HourCase cases[] = {
+        {23, 0, "现在是子时（23点至1点）"},   {0, 0, "现在是子时（23点至1点）"},
+        {1, 1, "现在是丑时（1点至3点）"},     {2, 1, "现在是丑时（1点至3点）"},
+        {10, 5, "现在是巳时（9点至11点）"},   {11, 6, "现在是午时（11点至13点）"},
+        {12, 6, "现在是午时（11点至13点）"},  {13, 7, "现在是未时（13点至15点）"},
+        {21, 11, "现在是亥时（21点至23点）"}, {22, 11, "现在是亥时（21点至23点）"},
+    };
+    for (const HourCase& c : cases) {
+        EXPECT_EQ(DoubleHourOf(c.hour), c.doubleHour) << c.hour;
+        EXPECT_EQ(CurrentDoubleHourText(DoubleHourOf(c.hour)), c.now) << c.hour;
+    }
+    EXPECT_EQ(CurrentDoubleHourText(12), "");
+}
+
+std::string SpanText(int kind, int doubleHour) {
+    const std::optional<TextSpan> span = OmenSpanOf(kind, doubleHour);
+    return span ? OmenPageText(kind).substr(span->begin, span->size) : std::string("<none>");
+}
+
+struct SpanCase {
+    int kind;
+    int hour;
+    const char* text;
+};
+
+TEST(Omens, SpanOfTheCurrentDoubleHour) {
+    const SpanCase cases[] = {
+        // Sneezing runs by clock hours: 子时 is its last entry, 丑时 its first.
+        {0, 23, "晚上11点-凌晨1点 有人欢朋宴客。"},
+        {0, 0, "晚上11点-凌晨1点 有人欢朋宴客。"},
+        {0, 1, "凌晨1 点-凌晨3点 有人思念你、有客人前来相求事情。"},
+        {0, 11, "中午11点-下午1点 有贵客到来，你会为远方来宾举行宴会。"},
+        {0, 22, "晚上9点-晚上11点 有惊无险，虚惊一场。"},
+        // The others: the half an entry gives the double hour, without the blanks before the next.
+        {1, 23, "子时：主有喜事，右主得财。"},
+        {1, 11, "午时：主有亲来，想见大吉。"},
+        {2, 1, "丑时；主有恶事，临门大凶。"},
+        {3, 0, "子时：主夫之人，时争闹画。"},
+        {5, 10, "已时：主有财物，之事不利。"},  // printed 已 for 巳
+        {5, 19, "戌时：主有镅讼，口舌之事。"},
+        {6, 0, "子时：左主女思，右主失财。"},
+        {6, 2, "丑时：左主口舌，右主争讼。"},  // the ringing-ears page pairs 子 with 丑
+        {6, 11, "午时：左主远信，右主亲来。"},
+    };
+    for (const SpanCase& c : cases)
+        EXPECT_EQ(SpanText(c.kind, DoubleHourOf(c.hour)), c.text) << c.kind << " " << c.hour;
+    EXPECT_EQ(OmenSpanOf(7, 0), std::nullopt);
+    EXPECT_EQ(OmenSpanOf(1, 12), std::nullopt);
+    EXPECT_EQ(OmenSpanOf(1, -1), std::nullopt);
+}
+
+// On every page each of the twelve double hours has a stretch of its own: inside one entry,
+// overlapping no other.
+TEST(Omens, EveryDoubleHourHasItsOwnSpanOnEveryPage) {
+    for (int kind = 0; kind < kOmenKinds; ++kind) {
+        const std::string page = OmenPageText(kind);
+        std::vector<TextSpan> spans;
+        for (int h = 0; h < 12; ++h) {
+            const std::optional<TextSpan> span = OmenSpanOf(kind, h);
+            ASSERT_TRUE(span.has_value()) << kind << " " << h;
+            ASSERT_LE(span->begin + span->size, page.size());
+            EXPECT_GT(span->size, 0u);
+            EXPECT_EQ(page.substr(span->begin, span->size).find('\n'), std::string::npos) << kind << " " << h;
+            spans.push_back(*span);
+        }
+        std::sort(spans.begin(), spans.end(), [](TextSpan a, TextSpan b) { return a.begin < b.begin; });
+        for (size_t i = 1; i < spans.size(); ++i)
+            EXPECT_LE(spans[i - 1].begin + spans[i - 1].size, spans[i].begin) << kind << " " << i;
+    }
 }
 
 }  // namespace

@@ -108,6 +108,43 @@ TEST_F(StoreFixture, FailingStatementsAbortTheCommand) {
     EXPECT_EQ(Row("Select count(*) from bihua"), std::vector<std::string>{"5"});
 }
 
+// A typed text is bound as a value: quotes, "%" and "_" mean themselves, and the SQL text
+// cannot be broken out of.
+TEST_F(StoreFixture, BoundValuesAreTakenAsThemselves) {
+    Query q;
+    q.SetConnectionString(GetFileConnStr());
+    auto hanziContaining = [&](const std::string& key) {
+        q.SetSql("select hanzi from bihua where instr(hanzi, ?1) > 0 order by rowid");
+        q.SetParams({key});
+        q.Open();
+        std::vector<std::string> found;
+        for (bool more = !q.IsEmpty(); more; more = q.Next()) found.push_back(q.FieldAt(0).AsString());
+        return found;
+    };
+    EXPECT_EQ(hanziContaining("张"), (std::vector<std::string>{"张章", "张"}));
+    EXPECT_EQ(hanziContaining("O'K"), std::vector<std::string>{"O'K"});
+    EXPECT_EQ(hanziContaining("%"), std::vector<std::string>{"%"});
+    EXPECT_TRUE(hanziContaining("_").empty());
+    EXPECT_TRUE(hanziContaining("') or 1=1 --").empty());
+
+    // Numbers keep their type; a missing value is null.
+    q.SetSql("select ?1 + 1, ?2 * 2, ?3 is null");
+    q.SetParams({Value{41LL}, Value{1.25}});
+    q.Open();
+    EXPECT_EQ(q.FieldAt(0).AsString(), "42");
+    EXPECT_DOUBLE_EQ(q.FieldAt(1).AsFloat(), 2.5);
+    EXPECT_EQ(q.FieldAt(2).AsString(), "1");
+
+    // A new SQL text starts without values; more values than parameters fail the open.
+    q.SetSql("select count(*) from bihua where hanzi = ?1");
+    q.Open();
+    EXPECT_EQ(q.FieldAt(0).AsString(), "0");
+    q.SetSql("select count(*) from bihua");
+    q.SetParams({std::string("王")});
+    EXPECT_THROW(q.Open(), QueryError);
+    EXPECT_FALSE(q.Active());
+}
+
 TEST_F(StoreFixture, QueryStaysClosedAfterAFailedOpen) {
     Query q;
     q.SetConnectionString(GetFileConnStr());

@@ -23,13 +23,18 @@
 //   ji      activities to avoid (忌), separated by blanks
 //   jishi   the twelve double hours from 子 to 亥, each its stem-branch and 吉 or 凶:
 //           "甲子凶 乙丑凶 丙寅吉 …"
+//   zhishen the spirit on duty that day (值神), one of the twelve: "青龙", "明堂", "天刑" …
+//   huanghei whether that spirit makes a 黄道 or a 黑道 day: "黄道" or "黑道"
+//
+// New columns go last, so a reader by position of the older ones is not disturbed.
 'use strict';
 
 const { Solar } = require('lunar-javascript');
 
 const FIRST = [1901, 1, 1];
 const LAST = '2050-12-31';
-const COLUMNS = ['gn', 'nn', 'suici', 'tszf', 'wuhang', 'cong', 'pzbj', 'jsyq', 'yi', 'xsyq', 'ji', 'jishi'];
+const COLUMNS = ['gn', 'nn', 'suici', 'tszf', 'wuhang', 'cong', 'pzbj', 'jsyq', 'yi', 'xsyq', 'ji', 'jishi',
+  'zhishen', 'huanghei'];
 
 function list(items) {
   return items.length ? items.join(' ') : '无';
@@ -61,6 +66,8 @@ function row(solar) {
     list(lunar.getDayXiongSha()),
     list(lunar.getDayJi()),
     hours.join(' '),
+    lunar.getDayTianShen(),
+    lunar.getDayTianShenType(),
   ];
   for (const f of fields) {
     if (/[\t\r\n]/.test(f) || f.trim() === '') throw new Error(`bad field on ${solar.toYmd()}: ${JSON.stringify(f)}`);
