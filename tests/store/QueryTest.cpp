@@ -135,6 +135,12 @@ TEST_F(StoreFixture, BoundValuesAreTakenAsThemselves) {
     EXPECT_DOUBLE_EQ(q.FieldAt(1).AsFloat(), 2.5);
     EXPECT_EQ(q.FieldAt(2).AsString(), "1");
 
+    // Counting the rows runs the statement again, with the same values.
+    q.SetSql("select hanzi from bihua where instr(hanzi, ?1) > 0");
+    q.SetParams({std::string("张")});
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
+
     // A new SQL text starts without values; more values than parameters fail the open.
     q.SetSql("select count(*) from bihua where hanzi = ?1");
     q.Open();
