@@ -211,7 +211,7 @@ std::string DescribeStatus(int status) {
             case SIGXCPU:
                 return "the import used up its processor time";
             case SIGSYS:
-                return "the import tried what it may not and was killed";
+                return "the import made a forbidden system call and was killed";
             case SIGKILL:
                 return "the import was killed";
             default:
