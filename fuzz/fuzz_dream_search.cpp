@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "readings/DreamBook.h"
@@ -22,9 +23,16 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// In a folder of this run's own under $TMPDIR, gone at a normal exit.
 std::string MakeBook() {
-    char tmpl[] = "/tmp/kelvaro-fuzz-XXXXXX";
-    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kelvaro-fuzz-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    static std::string removed = tmpl;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(removed, ec);
+    });
+    const std::string dir = tmpl + "/";
     sqlite3* db = nullptr;
     if (sqlite3_open((dir + "dream.dll").c_str(), &db) != SQLITE_OK ||
         sqlite3_exec(db, kDreamBookSql, nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "store/ConnStr.h"
@@ -10,9 +12,16 @@
 #include "store/Lookup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A folder of this run's own under $TMPDIR, gone at a normal exit.
     static const std::string dir = [] {
-        char tmpl[] = "/tmp/kelvaro-fuzz-XXXXXX";
-        return std::string(mkdtemp(tmpl)) + "/";
+        std::string tmpl = (std::filesystem::temp_directory_path() / "kelvaro-fuzz-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) __builtin_trap();
+        static std::string removed = tmpl;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removed, ec);
+        });
+        return tmpl + "/";
     }();
     static ScopedProgramDir programDir(dir);
     FILE* f = std::fopen((dir + "VorFile.dll").c_str(), "wb");

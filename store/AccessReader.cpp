@@ -3,7 +3,6 @@
 // glib first: mdbtools.h uses its types without including it.
 #include <glib.h>
 #include <mdbtools.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "store/ImportStream.h"
 #include "store/JetValues.h"
 
 namespace {
@@ -42,55 +42,28 @@ struct HandleCloser {
 struct TableFreer {
     void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
 };
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StmtFreer {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
 using Handle = std::unique_ptr<MdbHandle, HandleCloser>;
 using Table = std::unique_ptr<MdbTableDef, TableFreer>;
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFreer>;
 
-std::string QuoteName(const char* name) {
-    std::string out = "\"";
-    for (const char* p = name; *p; ++p) {
-        if (*p == '"') out.push_back('"');
-        out.push_back(*p);
-    }
-    out.push_back('"');
-    return out;
-}
-
-void Exec(sqlite3* db, const std::string& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string why = err ? err : sqlite3_errmsg(db);
-        sqlite3_free(err);
-        Fail("cannot write the imported copy (" + why + "): " + sql.substr(0, 200));
-    }
-}
-
-const char* DeclaredType(int colType) {
+ColumnKind KindOf(int colType) {
     switch (colType) {
         case MDB_BOOL:
         case MDB_BYTE:
         case MDB_INT:
         case MDB_LONGINT:
         case MDB_COMPLEX:
-            return "INTEGER";
+            return ColumnKind::Integer;
         case MDB_FLOAT:
         case MDB_DOUBLE:
-            return "REAL";
+            return ColumnKind::Real;
         case MDB_TEXT:
         case MDB_MEMO:
-            return "TEXT COLLATE NOCASE";
+            return ColumnKind::JetText;
         case MDB_BINARY:
         case MDB_OLE:
-            return "BLOB";
+            return ColumnKind::Blob;
         default:
-            return "TEXT";  // currency, decimal, date, replication id: texts of their own form
+            return ColumnKind::OtherText;
     }
 }
 
@@ -136,9 +109,11 @@ std::string ReadLongValue(MdbHandle* mdb, int start, int size, size_t maxSteps) 
     return out;
 }
 
-class TableCopier {
+class TableSender {
 public:
-    TableCopier(MdbHandle* mdb, sqlite3* db, size_t pageCount) : mdb_(mdb), db_(db), pageCount_(pageCount) {}
+    using Send = std::function<void(std::string_view)>;
+    TableSender(MdbHandle* mdb, const Send& send, size_t pageCount)
+        : mdb_(mdb), send_(send), pageCount_(pageCount) {}
 
     void Copy(MdbCatalogEntry* entry) {
         Table table(mdb_read_table(entry));
@@ -149,21 +124,13 @@ public:
         const unsigned cols = table->num_cols;
         if (cols == 0 || !table->columns || table->columns->len != cols)
             Fail(std::string("table without columns: ") + entry->object_name);
-        const std::string name = QuoteName(entry->object_name);
 
-        std::string create = "CREATE TABLE " + name + " (";
-        std::string insert = "INSERT INTO " + name + " VALUES (";
+        std::vector<ImportColumn> columns;
         for (unsigned i = 0; i < cols; ++i) {
             const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-            create += (i ? ", " : "") + QuoteName(col->name) + " " + DeclaredType(col->col_type);
-            insert += i ? ", ?" : "?";
+            columns.push_back({col->name, KindOf(col->col_type)});
         }
-        Exec(db_, create + ")");
-
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, (insert + ")").c_str(), -1, &raw, nullptr) != SQLITE_OK)
-            Fail(std::string("cannot prepare rows: ") + sqlite3_errmsg(db_));
-        Stmt stmt(raw);
+        send_(ImportEncoder::Table(entry->object_name, columns));
 
         std::vector<MdbField> fields(cols);
         unsigned rows = 0;
@@ -178,30 +145,27 @@ public:
             if (mdb_crack_row(table.get(), start & kOffsetMask, size, fields.data()) < 0) Fail("damaged row");
             for (unsigned i = 0; i < cols; ++i) {
                 const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-                Bind(stmt.get(), static_cast<int>(i) + 1, col, fields[i]);
+                Encode(col, fields[i]);
             }
-            if (sqlite3_step(stmt.get()) != SQLITE_DONE)
-                Fail(std::string("cannot write a row: ") + sqlite3_errmsg(db_));
-            sqlite3_reset(stmt.get());
-            sqlite3_clear_bindings(stmt.get());
+            send_(row_.Row());
         }
         // libmdb skips what it cannot read; the definition's row count tells when it did. More
         // rows than counted are kept: writers such as libmdb itself do not update the count.
         if (rows < table->num_rows)
             Fail(std::string("table ") + entry->object_name + " holds " + std::to_string(table->num_rows) +
                  " rows, " + std::to_string(rows) + " could be read");
-        CopyIndexes(table.get(), entry->object_name);
+        SendIndexes(table.get());
     }
 
 private:
-    void Bind(sqlite3_stmt* stmt, int n, const MdbColumn* col, const MdbField& f) {
+    void Encode(const MdbColumn* col, const MdbField& f) {
         if (col->col_type == MDB_BOOL) {
             // A boolean keeps its value in the null mask: a set bit is true.
-            sqlite3_bind_int(stmt, n, f.is_null ? 0 : 1);
+            row_.Integer(f.is_null ? 0 : 1);
             return;
         }
         if (f.is_null) {
-            sqlite3_bind_null(stmt, n);
+            row_.Null();
             return;
         }
         const long pageSize = mdb_->fmt->pg_size;
@@ -213,144 +177,130 @@ private:
         switch (col->col_type) {
             case MDB_BYTE:
                 need(1);
-                sqlite3_bind_int(stmt, n, p[0]);
+                row_.Integer(p[0]);
                 break;
             case MDB_INT:
                 need(2);
-                sqlite3_bind_int(stmt, n, LoadLe<std::int16_t>(p));
+                row_.Integer(LoadLe<std::int16_t>(p));
                 break;
             case MDB_LONGINT:
             case MDB_COMPLEX:
                 need(4);
-                sqlite3_bind_int64(stmt, n, LoadLe<std::int32_t>(p));
+                row_.Integer(LoadLe<std::int32_t>(p));
                 break;
             case MDB_FLOAT:
                 need(4);
-                sqlite3_bind_double(stmt, n, JetSingleAsDouble(LoadLe<float>(p)));
+                row_.Real(JetSingleAsDouble(LoadLe<float>(p)));
                 break;
             case MDB_DOUBLE:
                 need(8);
-                sqlite3_bind_double(stmt, n, LoadLe<double>(p));
+                row_.Real(LoadLe<double>(p));
                 break;
             case MDB_MONEY:
                 need(8);
-                BindText(stmt, n, JetCurrencyText(LoadLe<std::int64_t>(p)));
+                row_.Text(JetCurrencyText(LoadLe<std::int64_t>(p)));
                 break;
             case MDB_DATETIME: {
                 need(8);
                 const double days = LoadLe<double>(p);
-                std::string text = JetDateText(days);
+                const std::string text = JetDateText(days);
                 if (text.empty())
-                    sqlite3_bind_double(stmt, n, days);  // no date Jet could show; keep the number
+                    row_.Real(days);  // no date Jet could show; keep the number
                 else
-                    BindText(stmt, n, text);
+                    row_.Text(text);
                 break;
             }
             case MDB_TEXT:
-                BindText(stmt, n, ToUtf8(mdb_, p, static_cast<size_t>(f.siz)));
+                row_.Text(ToUtf8(mdb_, p, static_cast<size_t>(f.siz)));
                 break;
             case MDB_MEMO: {
                 const std::string raw = ReadLongValue(mdb_, f.start, f.siz, pageCount_);
-                BindText(stmt, n,
-                         ToUtf8(mdb_, reinterpret_cast<const unsigned char*>(raw.data()), raw.size()));
+                row_.Text(ToUtf8(mdb_, reinterpret_cast<const unsigned char*>(raw.data()), raw.size()));
                 break;
             }
             case MDB_OLE:
-                BindBlob(stmt, n, ReadLongValue(mdb_, f.start, f.siz, pageCount_));
+                row_.Blob(ReadLongValue(mdb_, f.start, f.siz, pageCount_));
                 break;
             case MDB_BINARY:
-                BindBlob(stmt, n, std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(f.siz)));
+                row_.Blob(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(f.siz)));
                 break;
             case MDB_REPID:
                 need(16);
-                BindText(stmt, n, JetGuidText(p));
+                row_.Text(JetGuidText(p));
                 break;
             case MDB_NUMERIC: {
                 need(17);
                 char* text = mdb_numeric_to_string(mdb_, f.start, col->col_scale, col->col_prec);
-                BindText(stmt, n, text ? text : "");
+                row_.Text(text ? text : "");
                 g_free(text);
                 break;
             }
             default:
-                sqlite3_bind_null(stmt, n);
+                row_.Null();
                 break;
         }
     }
 
-    static void BindText(sqlite3_stmt* stmt, int n, const std::string& text) {
-        sqlite3_bind_text(stmt, n, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    static void BindBlob(sqlite3_stmt* stmt, int n, const std::string& bytes) {
-        sqlite3_bind_blob(stmt, n, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-    }
-
     // The file's own indexes make the lookups on the copy as quick as on the original.
-    void CopyIndexes(MdbTableDef* table, const char* tableName) {
+    void SendIndexes(MdbTableDef* table) {
         if (!table->indices) return;
-        std::vector<std::string> made;  // Jet keeps several indexes on one key (primary key, relation)
+        std::vector<std::vector<unsigned>>
+            made;  // Jet keeps several indexes on one key (primary key, relation)
         for (unsigned i = 0; i < table->num_idxs && i < table->indices->len; ++i) {
             const auto* idx = static_cast<MdbIndex*>(g_ptr_array_index(table->indices, i));
             if (idx->index_type == 2 || idx->num_keys == 0 || idx->num_keys > MDB_MAX_IDX_COLS)
                 continue;  // 2: a foreign key's reference
-            std::string keys;
-            bool sound = true;
+            std::vector<unsigned> keys;
             for (unsigned k = 0; k < idx->num_keys; ++k) {
                 const int c = idx->key_col_num[k] - 1;  // 1-based
                 if (c < 0 || static_cast<unsigned>(c) >= table->num_cols) {
-                    sound = false;
+                    keys.clear();
                     break;
                 }
-                const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
-                keys += (k ? ", " : "") + QuoteName(col->name);
+                keys.push_back(static_cast<unsigned>(c));
             }
-            if (!sound || std::find(made.begin(), made.end(), keys) != made.end()) continue;
+            if (keys.empty() || std::find(made.begin(), made.end(), keys) != made.end()) continue;
             made.push_back(keys);
-            const std::string indexName = std::string(tableName) + "#" + std::to_string(i);
-            Exec(db_, "CREATE INDEX " + QuoteName(indexName.c_str()) + " ON " + QuoteName(tableName) + " (" +
-                          keys + ")");
+            send_(ImportEncoder::Index(i, keys));
         }
     }
 
     MdbHandle* mdb_;
-    sqlite3* db_;
+    const Send& send_;
     size_t pageCount_;
+    ImportEncoder row_;
 };
 
 }  // namespace
 
-void CopyAccessTables(const std::string& mdbPath, const std::string& sqlitePath) {
+struct AccessFile::Impl {
+    Handle mdb;
+    size_t pageCount = 0;
+};
+
+AccessFile::AccessFile(const std::string& path) : impl_(std::make_unique<Impl>()) {
     // libmdb takes its output encoding, and a Jet 3 file's code page, from the environment
     // when it opens a file: texts must come out as UTF-8, read in the file's own code page.
     setenv("MDBICONV", "UTF-8", 1);
     unsetenv("MDB_JET3_CHARSET");
-    Handle mdb(mdb_open(mdbPath.c_str(), MDB_NOFLAGS));
-    if (!mdb) Fail("libmdb cannot open the file");
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE) || !mdb->catalog) Fail("cannot read the catalogue");
-
+    impl_->mdb.reset(mdb_open(path.c_str(), MDB_NOFLAGS));
+    if (!impl_->mdb) Fail("libmdb cannot open the file");
     struct stat st {};
-    const size_t pageCount =
-        stat(mdbPath.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) / mdb->fmt->pg_size : 0;
+    if (fstat(Descriptor(), &st) == 0)
+        impl_->pageCount = static_cast<size_t>(st.st_size) / impl_->mdb->fmt->pg_size;
+}
 
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(sqlitePath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(raw);
-        Fail("cannot create the imported copy");
-    }
-    Db db(raw);
-    // The copy is written to a temporary name and discarded unless complete: no journal needed.
-    Exec(db.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
-    TableCopier copier(mdb.get(), db.get(), pageCount);
-    unsigned tables = 0;
+AccessFile::~AccessFile() = default;
+
+int AccessFile::Descriptor() const { return fileno(impl_->mdb->f->stream); }
+
+void AccessFile::SendTables(const std::function<void(std::string_view)>& send) {
+    MdbHandle* mdb = impl_->mdb.get();
+    if (!mdb_read_catalog(mdb, MDB_TABLE) || !mdb->catalog) Fail("cannot read the catalogue");
+    TableSender sender(mdb, send, impl_->pageCount);
     for (unsigned i = 0; i < mdb->num_catalog && i < mdb->catalog->len; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
-        copier.Copy(entry);
-        ++tables;
+        sender.Copy(entry);
     }
-    // A content file without tables serves no lookup; in practice its catalogue is damaged.
-    if (tables == 0) Fail("the file holds no tables");
-    Exec(db.get(), "COMMIT");
-    if (sqlite3_close(db.release()) != SQLITE_OK) Fail("cannot finish the imported copy");
 }

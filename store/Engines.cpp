@@ -1,5 +1,7 @@
 #include "store/Engines.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,22 @@ std::string CheckSqliteHeader(const std::string& path) {
         static_cast<unsigned long long>(pages) * pageSize > size)
         return "file shorter than its page count";
     return {};
+}
+
+std::string ImmutableSqliteUri(const std::string& file) {
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(file, ec).string();
+    std::string uri = "file:";
+    for (unsigned char c : ec ? file : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 std::string ResolveDatabase(const std::string& path) {

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +16,6 @@ namespace {
 // No statement of the program needs long; a damaged file that sends SQLite in circles
 // is cut off so the program never hangs.
 constexpr auto kStatementDeadline = std::chrono::seconds(5);
-
-struct Db {
-    sqlite3* handle = nullptr;
-    ~Db() { sqlite3_close_v2(handle); }
-};
 
 struct Stmt {
     sqlite3_stmt* handle = nullptr;
@@ -90,6 +84,17 @@ double Field::AsFloat() const {
     return std::visit(Visitor{}, value_);
 }
 
+struct Query::Cursor {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<Value> params;  // as bound by Open, for counting the rows again
+    std::chrono::steady_clock::time_point deadline;
+    ~Cursor() {
+        sqlite3_finalize(stmt);
+        sqlite3_close_v2(db);
+    }
+};
+
 Query::Query() = default;
 Query::~Query() = default;
 
@@ -111,9 +116,12 @@ void Query::SetParams(std::vector<Value> params) {
 
 void Query::Close() {
     active_ = false;
+    cursor_.reset();
     columns_.clear();
-    rows_.clear();
-    current_ = 0;
+    row_.clear();
+    hasRow_ = false;
+    fetched_ = 0;
+    recordCount_ = -1;
 }
 
 void Query::Open() {
@@ -124,64 +132,99 @@ void Query::Open() {
     const std::string file = ResolveDatabase(source);
     const std::string sql = TranslateJetSql(sql_);
 
-    Db db;
-    if (sqlite3_open_v2(file.c_str(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK)
-        throw QueryError("cannot open " + file + ": " + sqlite3_errmsg(db.handle));
-    sqlite3_exec(db.handle, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
-    auto deadline = std::chrono::steady_clock::now() + kStatementDeadline;
-    sqlite3_progress_handler(db.handle, 1000, OnProgress, &deadline);
+    auto cursor = std::make_unique<Cursor>();
+    if (sqlite3_open_v2(ImmutableSqliteUri(file).c_str(), &cursor->db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        throw QueryError("cannot open " + file + ": " + sqlite3_errmsg(cursor->db));
+    sqlite3_exec(cursor->db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+    sqlite3_progress_handler(cursor->db, 1000, OnProgress, &cursor->deadline);
 
-    Stmt stmt;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db.handle, sql.c_str(), static_cast<int>(sql.size()), &stmt.handle, &tail) !=
+    if (sqlite3_prepare_v2(cursor->db, sql.c_str(), static_cast<int>(sql.size()), &cursor->stmt, &tail) !=
         SQLITE_OK)
-        throw QueryError(std::string("statement failed: ") + sqlite3_errmsg(db.handle));
-    if (stmt.handle == nullptr) throw QueryError("the SQL text holds no statement");
-    if (!sqlite3_stmt_readonly(stmt.handle)) throw QueryError("only reading statements are run");
-    BindParams(stmt.handle, params_);
+        throw QueryError(std::string("statement failed: ") + sqlite3_errmsg(cursor->db));
+    if (cursor->stmt == nullptr) throw QueryError("the SQL text holds no statement");
+    if (!sqlite3_stmt_readonly(cursor->stmt)) throw QueryError("only reading statements are run");
+    BindParams(cursor->stmt, params_);
+    cursor->params = params_;
 
+    const int n = sqlite3_column_count(cursor->stmt);
     std::vector<std::string> columns;
-    const int n = sqlite3_column_count(stmt.handle);
-    for (int i = 0; i < n; ++i) columns.emplace_back(sqlite3_column_name(stmt.handle, i));
+    for (int i = 0; i < n; ++i) columns.emplace_back(sqlite3_column_name(cursor->stmt, i));
 
-    std::vector<std::vector<Value>> rows;
-    int rc;
-    while ((rc = sqlite3_step(stmt.handle)) == SQLITE_ROW) {
-        std::vector<Value> row;
-        row.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(stmt.handle, i)) {
-                case SQLITE_INTEGER:
-                    row.emplace_back(static_cast<long long>(sqlite3_column_int64(stmt.handle, i)));
-                    break;
-                case SQLITE_FLOAT:
-                    row.emplace_back(sqlite3_column_double(stmt.handle, i));
-                    break;
-                case SQLITE_NULL:
-                    row.emplace_back(std::monostate{});
-                    break;
-                default: {
-                    const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt.handle, i));
-                    row.emplace_back(
-                        std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt.handle, i))));
-                }
+    cursor_ = std::move(cursor);
+    columns_ = std::move(columns);
+    try {
+        Fetch();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    active_ = true;
+}
+
+bool Query::Fetch() {
+    hasRow_ = false;
+    row_.clear();
+    if (!cursor_) return false;
+    sqlite3_stmt* stmt = cursor_->stmt;
+    cursor_->deadline = std::chrono::steady_clock::now() + kStatementDeadline;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) throw QueryError(std::string("reading failed: ") + sqlite3_errmsg(cursor_->db));
+    ++fetched_;
+    const int n = static_cast<int>(columns_.size());
+    std::vector<Value> row;
+    row.reserve(columns_.size());
+    for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                row.emplace_back(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_NULL:
+                row.emplace_back(std::monostate{});
+                break;
+            default: {
+                // The length is known before the value is read from the file.
+                const auto bytes = static_cast<size_t>(sqlite3_column_bytes(stmt, i));
+                if (bytes > kMaxFieldBytes)
+                    throw QueryError("field " + columns_[static_cast<size_t>(i)] + " holds " +
+                                     std::to_string(bytes) + " bytes, more than any reading");
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+                row.emplace_back(std::string(p ? p : "", bytes));
             }
         }
-        rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) throw QueryError(std::string("reading failed: ") + sqlite3_errmsg(db.handle));
+    row_ = std::move(row);
+    hasRow_ = true;
+    return true;
+}
 
-    columns_ = std::move(columns);
-    rows_ = std::move(rows);
-    active_ = true;
+int Query::RecordCount() const {
+    if (!active_) return 0;
+    if (recordCount_ >= 0) return recordCount_;
+    sqlite3_stmt* counter = nullptr;
+    if (sqlite3_prepare_v2(cursor_->db, sqlite3_sql(cursor_->stmt), -1, &counter, nullptr) != SQLITE_OK)
+        throw QueryError(std::string("statement failed: ") + sqlite3_errmsg(cursor_->db));
+    Stmt guard{counter};
+    BindParams(counter, cursor_->params);
+    cursor_->deadline = std::chrono::steady_clock::now() + kStatementDeadline;
+    int count = 0;
+    int rc;
+    while ((rc = sqlite3_step(counter)) == SQLITE_ROW) ++count;
+    if (rc != SQLITE_DONE) throw QueryError(std::string("reading failed: ") + sqlite3_errmsg(cursor_->db));
+    recordCount_ = count;
+    return count;
 }
 
 Field Query::FieldAt(int index) const {
     if (!active_) throw QueryError("the query is closed");
     if (index < 0 || index >= FieldCount()) throw QueryError("field index out of range");
-    if (current_ >= rows_.size()) throw QueryError("no current record");
-    return Field(columns_[static_cast<size_t>(index)], rows_[current_][static_cast<size_t>(index)]);
+    if (!hasRow_) throw QueryError("no current record");
+    return Field(columns_[static_cast<size_t>(index)], row_[static_cast<size_t>(index)]);
 }
 
 Field Query::FieldByName(std::string_view name) const {
@@ -197,6 +240,6 @@ Field Query::FieldByName(std::string_view name) const {
 }
 
 bool Query::Next() {
-    if (current_ < rows_.size()) ++current_;
-    return current_ < rows_.size();
+    if (!active_ || !hasRow_) return false;
+    return Fetch();
 }

@@ -9,6 +9,12 @@
 #include <fstream>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// tests/lsan.supp recognises libmdb's leak in mdb_insert_row by a frame beneath glib's
+// g_malloc0, and glib has no frame pointers for the quick unwinder to follow.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif
+
 std::string AccessSampleDir() {
     const std::filesystem::path dir =
         std::filesystem::path(KELVARO_SOURCE_DIR) / ".." / "shared" / "fixtures" / "access";

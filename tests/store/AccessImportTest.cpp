@@ -1,19 +1,27 @@
+#include <fcntl.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
+#include "store/AccessChild.h"
 #include "store/AccessImport.h"
 #include "store/ConnStr.h"
 #include "store/Errors.h"
@@ -88,6 +96,15 @@ protected:
         return rows;
     }
 
+    // The same, with a failure as its one row, for checks that go on after it.
+    static Rows SelectOrError(const std::string& path, const std::string& sql) {
+        try {
+            return Select(path, sql);
+        } catch (const QueryError& e) {
+            return {{std::string("failed: ") + e.what()}};
+        }
+    }
+
     std::vector<std::string> CacheFiles() const {
         std::vector<std::string> names;
         std::error_code ec;
@@ -113,8 +130,9 @@ TEST_F(AccessTest, EveryTableAndValueOfBothSamples) {
     for (const char* sample : {kJet4, kJet3}) {
         SCOPED_TRACE(sample);
         const std::string path = Unpack(sample);
+        // The file's tables, and the record of the file the copy was made from.
         EXPECT_EQ(Select(path, "select name from sqlite_master where type = 'table' order by name"),
-                  (Rows{{"Table1"}, {"Table2"}, {"Table3"}, {"Table4"}}));
+                  (Rows{{"Table1"}, {"Table2"}, {"Table3"}, {"Table4"}, {"kelvaro!source"}}));
         EXPECT_EQ(Select(path, "select * from Table1 order by A"), kTable1);
         // The stored types: text, integers, a double, dates and currency as their texts, a boolean as 0/1.
         EXPECT_EQ(
@@ -509,6 +527,291 @@ TEST_F(AccessTest, RandomDamageNeverReachesTheProgram) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << copy;
     }
     RecordProperty("failed_opens", failed);
+}
+
+std::string Sha256Of(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    gchar* hex = g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()),
+                                             bytes.size());
+    std::string out = hex;
+    g_free(hex);
+    return out;
+}
+
+// Sets a file's modification time back to what it was.
+void RestoreMtime(const std::string& path, const struct stat& before) {
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// The copy in the cache is served only while it is a sound copy of the file as it is now;
+// anything else is imported again, in this process or the next.
+TEST_F(AccessTest, TheCacheServesOnlySoundCopiesOfTheFileAsItIs) {
+    const Rows sample = {{"a"}, {"abcdefg"}};
+    const Rows edited = {{"a"}, {"abcdefg"}, {"庚寅年 三月十八"}};
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& copy, const std::string& source)> spoil;
+        bool nextProcess;  // whether the spoiled cache meets a new run or the same one
+        Rows rows;
+    } cases[] = {
+        {"a planted copy that records no source",
+         [](const std::string& copy, const std::string&) {
+             MakeSqliteDb(copy, "CREATE TABLE Table1 (A TEXT); INSERT INTO Table1 VALUES ('planted');");
+         },
+         true, sample},
+        {"a planted copy that records another file",
+         [](const std::string& copy, const std::string&) {
+             MakeSqliteDb(copy,
+                          "CREATE TABLE Table1 (A TEXT); INSERT INTO Table1 VALUES ('planted');"
+                          "CREATE TABLE \"kelvaro!source\" (sha256 TEXT);"
+                          "INSERT INTO \"kelvaro!source\" VALUES ('" +
+                              std::string(64, '0') + "');");
+         },
+         true, sample},
+        {"a link planted in place of the copy",
+         [](const std::string& copy, const std::string&) {
+             const std::string elsewhere = copy + ".elsewhere";
+             fs::copy_file(copy, elsewhere);
+             fs::remove(copy);
+             fs::create_symlink(elsewhere, copy);
+         },
+         true, sample},
+        {"a copy with the pages of Table1 garbled",
+         [](const std::string& copy, const std::string&) {
+             // Its rows and its indexes, so that no reading of it can pass them by.
+             const Rows roots = Select(copy, "select rootpage from sqlite_master where tbl_name = 'Table1'");
+             ASSERT_FALSE(roots.empty());
+             std::string bytes = ReadFile(copy);
+             const size_t page = 4096;
+             for (const auto& root : roots) {
+                 const size_t at = (std::stoul(root[0]) - 1) * page;
+                 ASSERT_LE(at + page, bytes.size());
+                 for (size_t i = 0; i < page; i += 7) bytes[at + i] = static_cast<char>(0xA5 ^ i);
+             }
+             WriteFile(copy, bytes);
+         },
+         true, sample},
+        {"the file edited in place, its size and time kept, in this run",
+         [](const std::string&, const std::string& source) {
+             struct stat before {};
+             stat(source.c_str(), &before);
+             ASSERT_EQ(InsertTable1Row(source, AlmanacRow()), "");
+             RestoreMtime(source, before);
+             struct stat after {};
+             stat(source.c_str(), &after);
+             ASSERT_EQ(after.st_size, before.st_size) << "the fixture must keep the size";
+             ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+         },
+         false, edited},
+        {"the file edited in place, its size and time kept, in the next run",
+         [](const std::string&, const std::string& source) {
+             struct stat before {};
+             stat(source.c_str(), &before);
+             ASSERT_EQ(InsertTable1Row(source, AlmanacRow()), "");
+             RestoreMtime(source, before);
+         },
+         true, edited},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = Unpack(kJet4);
+        ForgetAccessImports();
+        const std::string copy = ImportAccessDatabase(source);
+        ASSERT_EQ(Select(source, "select A from Table1 order by A"), sample);
+        c.spoil(copy, source);
+        if (c.nextProcess) ForgetAccessImports();
+        EXPECT_EQ(SelectOrError(source, "select A from Table1 order by A"), c.rows);
+        // What is served now is a copy of the file as it is, recording its hash.
+        const std::string served = ImportAccessDatabase(source);
+        EXPECT_EQ(fs::path(served).parent_path(), fs::path(dir_.File("cache")) / "kelvaro");
+        EXPECT_FALSE(fs::is_symlink(served));
+        EXPECT_EQ(SelectOrError(source, "select sha256 from \"kelvaro!source\""), (Rows{{Sha256Of(source)}}));
+    }
+}
+
+// A cache folder that others could write, or that is not the user's own, is not used; nor is
+// one that cannot be made. The lookups still work, from a copy in a temporary folder.
+TEST_F(AccessTest, ACacheFolderThatIsNotTheUsersOwnIsLeftAlone) {
+    const std::string source = Unpack(kJet4);
+    const std::string cache = dir_.File("cache") + "/kelvaro";
+    struct Case {
+        const char* name;
+        std::function<bool()> make;  // false when the case cannot be made here
+    } cases[] = {
+        {"open to others",
+         [&] {
+             fs::create_directories(cache);
+             fs::permissions(cache, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+             return true;
+         }},
+        {"a link to a private folder",
+         [&] {
+             fs::create_directories(dir_.File("private"));
+             fs::permissions(dir_.File("private"), fs::perms::owner_all);
+             fs::create_directories(dir_.File("cache"));
+             fs::create_directory_symlink(dir_.File("private"), cache);
+             return true;
+         }},
+        {"someone else's",
+         [&] {
+             fs::create_directories(cache);
+             fs::permissions(cache, fs::perms::owner_all);
+             return geteuid() == 0 && chown(cache.c_str(), 65534, 65534) == 0;
+         }},
+        {"not a folder but a file",
+         [&] {
+             fs::create_directories(dir_.File("cache"));
+             WriteFile(cache, "");
+             return true;
+         }},
+        {"beneath a file",
+         [&] {
+             WriteFile(dir_.File("cache"), "");
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir_.File("cache"), ec);
+        fs::remove_all(dir_.File("private"), ec);
+        if (!c.make()) {
+            std::cout << "skipped (needs root): " << c.name << "\n";
+            continue;
+        }
+        struct stat before {};
+        lstat(cache.c_str(), &before);
+        ForgetAccessImports();
+        EXPECT_EQ(LookupRow(GetFileConnStr(), "select A from Table1 where C = 2"),
+                  std::vector<std::string>{"abcdefg"});
+        const std::string copy = ImportAccessDatabase(source);
+        EXPECT_FALSE(copy.starts_with(dir_.File("cache"))) << copy;
+        EXPECT_FALSE(copy.starts_with(dir_.File("private"))) << copy;
+        EXPECT_TRUE(fs::exists(copy));
+        // The refused folder is as it was: nothing in it, its mode and owner untouched.
+        struct stat after {};
+        lstat(cache.c_str(), &after);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        if (fs::is_directory(cache)) {
+            EXPECT_TRUE(fs::is_empty(cache));
+        }
+        if (fs::exists(dir_.File("private"))) {
+            EXPECT_TRUE(fs::is_empty(dir_.File("private")));
+        }
+    }
+    fs::remove_all(dir_.File("cache"));
+}
+
+// A private cache folder that cannot take the copy (here a folder stands where the copy
+// goes): the import is written to a temporary folder instead, and tried again next run.
+TEST_F(AccessTest, ACopyTheCacheCannotTakeGoesToATemporaryFolder) {
+    const std::string source = Unpack(kJet4);
+    const std::string cached = ImportAccessDatabase(source);
+    fs::remove(cached);
+    fs::create_directories(fs::path(cached) / "in-the-way");
+    ForgetAccessImports();
+
+    EXPECT_EQ(LookupRow(GetFileConnStr(), "select A from Table1 where C = 2"),
+              std::vector<std::string>{"abcdefg"});
+    const std::string copy = ImportAccessDatabase(source);
+    EXPECT_NE(fs::path(copy).parent_path(), fs::path(cached).parent_path()) << copy;
+    EXPECT_TRUE(fs::is_regular_file(copy));
+    // Nothing half-made is left beside what is in the way.
+    EXPECT_EQ(CacheFiles(), std::vector<std::string>{fs::path(cached).filename().string()});
+
+    // Once the way is clear, the next run puts the copy in the cache.
+    fs::remove_all(cached);
+    ForgetAccessImports();
+    EXPECT_EQ(ImportAccessDatabase(source), cached);
+}
+
+// Resets the import child's test hook however the test ends.
+struct ConfinedHook {
+    explicit ConfinedHook(std::function<void()> hook) { SetConfinedChildHookForTest(std::move(hook)); }
+    ~ConfinedHook() { SetConfinedChildHookForTest({}); }
+};
+
+volatile std::sig_atomic_t signalsReceived = 0;
+
+// What a file that takes libmdb over could try once the child is confined. Each attempt
+// fails, changes nothing outside, and an attempt the filter forbids ends the import.
+TEST_F(AccessTest, AnImportChildThatTriesToBreakOutChangesNothing) {
+    Unpack(kJet4);
+    TempDir outside;
+    const std::string leakedFile = outside.File("leaked");
+    WriteFile(leakedFile, "kept");
+    const int leaked = open(leakedFile.c_str(), O_WRONLY | O_APPEND);  // inherited by every fork
+    ASSERT_GE(leaked, 0);
+    const pid_t parent = getpid();
+    signalsReceived = 0;
+    struct sigaction counting {
+    }, saved{};
+    counting.sa_handler = [](int) { signalsReceived = signalsReceived + 1; };
+    sigaction(SIGUSR1, &counting, &saved);
+
+    const std::string written = outside.File("written");
+    const std::string started = outside.File("started");
+    struct Case {
+        const char* name;
+        std::function<void()> attempt;
+        bool killed;
+    } cases[] = {
+        {"creates a file outside",
+         [&] {
+             const int fd = open(written.c_str(), O_CREAT | O_WRONLY, 0600);
+             if (fd >= 0) (void)!write(fd, "x", 1);
+         },
+         true},
+        {"writes through a descriptor its parent left open", [&] { (void)!write(leaked, "changed", 7); },
+         false},
+        {"signals its parent", [&] { kill(parent, SIGUSR1); }, true},
+        {"starts a process",
+         [&] {
+             if (fork() == 0) {
+                 close(open(started.c_str(), O_CREAT | O_WRONLY, 0600));
+                 _exit(0);
+             }
+         },
+         true},
+        {"runs a program",
+         [&] {
+             const char* argv[] = {"/bin/sh", "-c", "touch \"$0\"", started.c_str(), nullptr};
+             execv("/bin/sh", const_cast<char* const*>(argv));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetAccessImports();
+        fs::remove_all(dir_.File("cache"));
+        fs::remove(written);
+        fs::remove(started);
+        WriteFile(leakedFile, "kept");
+        signalsReceived = 0;
+        {
+            ConfinedHook hook(c.attempt);
+            if (c.killed) {
+                EXPECT_THROW(LookupRow(GetFileConnStr(), "select A from Table1 where C = 2"), AbortCommand);
+            } else {
+                EXPECT_EQ(LookupRow(GetFileConnStr(), "select A from Table1 where C = 2"),
+                          std::vector<std::string>{"abcdefg"});
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // for a signal or process in flight
+        EXPECT_FALSE(fs::exists(written));
+        EXPECT_FALSE(fs::exists(started));
+        EXPECT_EQ(ReadFile(leakedFile), "kept");
+        EXPECT_EQ(signalsReceived, 0);
+    }
+    sigaction(SIGUSR1, &saved, nullptr);
+    close(leaked);
+    // Without the attempts, the same file imports.
+    ForgetAccessImports();
+    EXPECT_EQ(LookupRow(GetFileConnStr(), "select A from Table1 where C = 2"),
+              std::vector<std::string>{"abcdefg"});
 }
 
 }  // namespace

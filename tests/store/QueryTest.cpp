@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <random>
 
 #include "store/ConnStr.h"
@@ -10,6 +17,7 @@
 #include "store/Lookup.h"
 #include "store/Query.h"
 #include "tests/support/SqliteFixture.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -127,6 +135,12 @@ TEST_F(StoreFixture, BoundValuesAreTakenAsThemselves) {
     EXPECT_DOUBLE_EQ(q.FieldAt(1).AsFloat(), 2.5);
     EXPECT_EQ(q.FieldAt(2).AsString(), "1");
 
+    // Counting the rows runs the statement again, with the same values.
+    q.SetSql("select hanzi from bihua where instr(hanzi, ?1) > 0");
+    q.SetParams({std::string("张")});
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
+
     // A new SQL text starts without values; more values than parameters fail the open.
     q.SetSql("select count(*) from bihua where hanzi = ?1");
     q.Open();
@@ -190,6 +204,144 @@ TEST(Store, MissingFileAndDirectoryFail) {
     EXPECT_THROW(LookupRow(GetDreamConnStr(), "select 1"), AbortCommand);
     EXPECT_EQ(DetectDbKind(dir.File("dream.dll")), DbKind::Missing);
     EXPECT_THROW(LookupRow("Provider=x", "select 1"), AbortCommand);  // no data source at all
+}
+
+// Every file of a folder with its size and modification time: what a reader must leave as it was.
+std::map<std::string, std::pair<std::uintmax_t, long long>> FolderState(const std::filesystem::path& dir) {
+    std::map<std::string, std::pair<std::uintmax_t, long long>> state;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        struct stat st {};
+        stat(e.path().c_str(), &st);
+        state[e.path().filename().string()] = {static_cast<std::uintmax_t>(st.st_size),
+                                               st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    }
+    return state;
+}
+
+// A writer that dies inside a transaction leaves its journal beside the file, and pages of
+// its own table already written into it; SQLite takes such a journal for one to roll back.
+void LeaveJournalOfADeadWriter(const std::string& path) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(
+            db,
+            "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+            "n WHERE i < 400) INSERT INTO scratch SELECT randomblob(2000) FROM n;",
+            nullptr, nullptr, nullptr);
+        _exit(0);  // no commit, no close
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// Content files that SQLite would write beside: one in WAL mode, one with a live journal.
+// Both are read as they lie, in a folder nobody may write too, and nothing beside them changes.
+TEST(ContentFiles, ReadAsTheyLieAndNeverWrittenBeside) {
+    struct Case {
+        const char* name;
+        std::string setupSql;
+        bool deadWriter;
+    } cases[] = {
+        {"WAL mode", "PRAGMA journal_mode = WAL;", false},
+        {"journal of a dead writer", "CREATE TABLE scratch (x BLOB);", true},
+    };
+    const std::string sql = "Select num from bihua where hanzi like " + Quote("%王%");
+    auto lookup = [&]() -> std::string {
+        try {
+            return LookupRow(GetFileConnStr(), sql) == std::vector<std::string>{"4"} ? "" : "a wrong row";
+        } catch (const AbortCommand&) {
+            return "the lookup failed";
+        }
+    };
+    for (const Case& c : cases) {
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (readOnly ? ", read-only folder" : ", writable folder"));
+            TempDir dir;
+            const std::string file = dir.File("VorFile.dll");
+            MakeSqliteDb(file, std::string(kFixtureSql) + c.setupSql);
+            if (c.deadWriter) {
+                LeaveJournalOfADeadWriter(file);
+                ASSERT_GT(std::filesystem::file_size(dir.File("VorFile.dll-journal")), 0u);
+            } else {
+                ASSERT_EQ(ReadFile(file)[18], 2) << "the fixture is not in WAL mode";
+            }
+            const auto before = FolderState(dir.path());
+            ScopedProgramDir programDir(dir.path().string());
+            if (readOnly) {
+                namespace fs = std::filesystem;
+                fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+                fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+                EXPECT_EQ(RunWithoutPrivileges(lookup), "");
+                fs::permissions(dir.path(), fs::perms::owner_all);
+            } else {
+                EXPECT_EQ(lookup(), "");
+            }
+            EXPECT_EQ(FolderState(dir.path()), before);
+        }
+    }
+}
+
+// Results far larger than any content table holds, as a damaged or planted file can have.
+class HugeContent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        // Two million rows that all match the lookup's condition.
+        MakeSqliteDb(dir_->File("VorFile.dll"),
+                     "CREATE TABLE bihua (hanzi TEXT, num TEXT);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000) "
+                     "INSERT INTO bihua SELECT '张', i FROM n;"
+                     // A star-sign article of twenty million characters among ordinary ones, and
+                     // two at the limit of a field and one byte beyond it.
+                     "CREATE TABLE ndeq (title TEXT, content TEXT);"
+                     "INSERT INTO ndeq VALUES ('金牛座', '踏实');"
+                     "INSERT INTO ndeq VALUES ('白羊座', replace(hex(zeroblob(10000000)), '0', '星'));" +
+                         std::string("INSERT INTO ndeq VALUES ('双子座', hex(zeroblob(") +
+                         std::to_string(kMaxFieldBytes / 2) + ")));" +
+                         "INSERT INTO ndeq VALUES ('巨蟹座', hex(zeroblob(" +
+                         std::to_string(kMaxFieldBytes / 2) + ")) || 'x');");
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override { programDir_ = std::make_unique<ScopedProgramDir>(dir_->path().string()); }
+
+    static TempDir* dir_;
+    std::unique_ptr<ScopedProgramDir> programDir_;
+};
+TempDir* HugeContent::dir_ = nullptr;
+
+TEST_F(HugeContent, AFirstRowLookupReadsOneRow) {
+    Query q;
+    q.SetConnectionString(GetFileConnStr());
+    EXPECT_EQ(LookupRow(q, "Select num from bihua where hanzi like " + Quote("%张%")),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(q.RowsFetched(), 1);
+    // Rows past the first are read only when asked for.
+    EXPECT_TRUE(q.Next());
+    EXPECT_EQ(q.FieldAt(0).AsString(), "2");
+    EXPECT_EQ(q.RowsFetched(), 2);
+}
+
+TEST_F(HugeContent, AFieldLongerThanAnyReadingFailsTheLookup) {
+    const std::string sql = "select content from ndeq where title = ";
+    EXPECT_THROW(LookupRow(GetFileConnStr(), sql + Quote("白羊座")), AbortCommand);
+    EXPECT_THROW(LookupRow(GetFileConnStr(), sql + Quote("巨蟹座")), AbortCommand);
+    const auto atLimit = LookupRow(GetFileConnStr(), sql + Quote("双子座"));
+    ASSERT_TRUE(atLimit.has_value());
+    EXPECT_EQ(atLimit->at(0).size(), kMaxFieldBytes);
+    EXPECT_EQ(LookupRow(GetFileConnStr(), sql + Quote("金牛座")), std::vector<std::string>{"踏实"});
+
+    // A reader of several rows meets the long one on its way and fails there.
+    Query q;
+    q.SetConnectionString(GetFileConnStr());
+    q.SetSql("select title, content from ndeq order by rowid");
+    q.Open();
+    EXPECT_EQ(q.FieldAt(0).AsString(), "金牛座");
+    EXPECT_THROW(q.Next(), QueryError);
 }
 
 }  // namespace
